@@ -1,0 +1,28 @@
+// The module's initialisation and termination entry as the host loader sees
+// it.  The ELF constructor plays the system loader's initialisation call;
+// the termination call comes from the platform layer when the process ends
+// (DosExit), or from the ELF destructor when the process ends some other way.
+#include <vrxplat/vrxplat.h>
+
+#include "runtime/startup.h"
+
+namespace {
+
+bool g_terminated = false;
+
+void termination_entry() {
+    if (__atomic_exchange_n(&g_terminated, true, __ATOMIC_SEQ_CST)) return;
+    vrx::runtime_init_term(0, 1);
+}
+
+__attribute__((constructor)) void initialisation_entry() {
+    DosPlatRegisterTermination(termination_entry);
+    if (vrx::runtime_init_term(0, 0) == 0) {
+        // The process cannot use the library: end it as the loader would.
+        DosExit(PLAT_EXIT_PROCESS, 99);
+    }
+}
+
+__attribute__((destructor)) void elf_termination() { termination_entry(); }
+
+}  // namespace

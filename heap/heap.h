@@ -1,0 +1,33 @@
+// The heap functions the rest of the library calls.  The runtime heap is the
+// default heap of every thread until _udefault changes it.
+#ifndef VRX_HEAP_HEAP_H
+#define VRX_HEAP_HEAP_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vrx {
+
+struct HeapRecord;
+
+extern HeapRecord *_reg_heap;
+
+void *malloc(std::size_t size);
+void *calloc(std::size_t count, std::size_t size);
+void *realloc(void *block, std::size_t size);
+void free(void *block);
+void *_umalloc(HeapRecord *heap, std::size_t size);
+
+// Start-up and termination of the runtime heap and the tiled heap: create
+// returns false when the system memory cannot be had.
+bool heap_create_runtime_heaps();
+void heap_release_runtime_heaps();
+
+// Runs one allocation from the runtime heap's general allocator, with its
+// small-block limit held at 0 for that call (the caller's ThreadData is not
+// yet there to name a default heap).
+void *heap_alloc_general(std::size_t size);
+
+}  // namespace vrx
+
+#endif

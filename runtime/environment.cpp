@@ -1,0 +1,52 @@
+// The environment array that _environ points to.  The strings stay in the
+// process environment block; the array has spare room for _putenv.
+#include "heap/heap.h"
+#include "runtime/exported_data.h"
+#include "runtime/runtime_data.h"
+#include "runtime/startup.h"
+
+namespace vrx {
+
+std::uint32_t environment_array_slots(std::uint32_t count) { return ((count + 15) & ~15u) + 1; }
+
+bool environment_build(const char *block) {
+    std::uint32_t count = 0;
+    std::uint32_t size = 0;
+    for (const char *p = block; p != nullptr && *p != '\0';) {
+        std::uint32_t length = 0;
+        while (p[length] != '\0') ++length;
+        size += length + 1;
+        ++count;
+        p += length + 1;
+    }
+    auto **array = static_cast<char **>(malloc(environment_array_slots(count) * sizeof(char *)));
+    if (array == nullptr) return false;
+    std::uint32_t i = 0;
+    for (char *p = const_cast<char *>(block); p != nullptr && *p != '\0'; ++i) {
+        array[i] = p;
+        while (*p != '\0') ++p;
+        ++p;
+    }
+    array[i] = nullptr;
+    runtime_globals.env_count = count;
+    runtime_globals.env_size = size;
+    runtime_globals.env_array = array;
+    *xdata::_environ = array;
+    return true;
+}
+
+void environment_release() {
+    free(runtime_globals.env_array);
+    runtime_globals.env_array = nullptr;
+    *xdata::_environ = nullptr;
+}
+
+bool tempmem_value_is_on(const char *value) {
+    if (value == nullptr) return false;
+    if ((value[0] | 0x20) != 'o' || (value[1] | 0x20) != 'n') return false;
+    for (const char *p = value + 2; *p != '\0'; ++p)
+        if (*p != ' ' && *p != '\t') return false;
+    return true;
+}
+
+}  // namespace vrx

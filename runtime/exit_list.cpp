@@ -1,0 +1,82 @@
+// Exit lists.
+//
+// A list is closed for good once it has run: its array word holds 1.  The
+// default list detaches its routines under its lock and runs them after
+// releasing it, so that a routine calling _atexit is refused instead of
+// waiting for a lock its own thread holds.
+#include "runtime/exit_list.h"
+
+#include <vrxplat/vrxplat.h>
+
+#include "heap/heap.h"
+#include "runtime/startup.h"
+
+namespace vrx {
+
+namespace {
+
+ExitRoutine *const kClosed = reinterpret_cast<ExitRoutine *>(1);
+
+void run_detached(ExitRoutine *routines, std::int32_t count) {
+    while (count > 0) {
+        --count;
+        routines[count]();
+    }
+    free(routines);
+}
+
+}  // namespace
+
+int _atexit(ExitRoutine routine, ExitList *list) {
+    if (list == nullptr) list = &runtime_globals.exit_list;
+    if (_SemRequest(&list->lock, -1) != kSemOk) return 1;
+    int result = 0;
+    if (list->routines == kClosed) {
+        result = 1;
+    } else {
+        if (list->count == list->capacity) {
+            auto *grown = static_cast<ExitRoutine *>(
+                malloc(static_cast<std::uint32_t>(list->capacity + kExitListGrowth) * sizeof(ExitRoutine)));
+            if (grown == nullptr) {
+                result = 1;
+            } else {
+                for (std::int32_t i = 0; i < list->count; ++i) grown[i] = list->routines[i];
+                free(list->routines);
+                list->routines = grown;
+                list->capacity += kExitListGrowth;
+            }
+        }
+        if (result == 0) list->routines[list->count++] = routine;
+    }
+    if (_SemRelease(&list->lock) != kSemOk) _CrtInternalError("_atexit", 224);
+    return result;
+}
+
+int __run_exit_list(ExitList *list) {
+    ExitRoutine *routines = list->routines;
+    std::int32_t count = list->count;
+    list->routines = kClosed;
+    list->count = 0;
+    if (routines == kClosed) return 0;
+    run_detached(routines, count);
+    return 0;
+}
+
+int _run_exit_list() {
+    ExitList *list = &runtime_globals.exit_list;
+    if (_SemRequest(&list->lock, -1) != kSemOk) _CrtInternalError("_run_exit_list", 172);
+    ExitRoutine *routines = list->routines;
+    std::int32_t count = list->count;
+    list->routines = kClosed;
+    list->count = 0;
+    if (_SemRelease(&list->lock) != kSemOk) _CrtInternalError("_run_exit_list", 178);
+    if (routines != kClosed) run_detached(routines, count);
+    return 0;
+}
+
+void _exit(int status) {
+    __atomic_or_fetch(&runtime_globals.flags, kFlagAbortInProgress, __ATOMIC_SEQ_CST);
+    _terminate(status);
+}
+
+}  // namespace vrx

@@ -1,0 +1,43 @@
+// Ending the process: the fatal internal error path and _terminate.
+#include <vrxplat/vrxplat.h>
+
+#include "runtime/messages.h"
+#include "runtime/runtime_data.h"
+#include "runtime/startup.h"
+
+namespace vrx {
+
+void _terminate(int code) {
+    DosExit(PLAT_EXIT_PROCESS, static_cast<std::uint32_t>(code));
+    for (;;) {
+    }
+}
+
+void _CrtInternalError(const char *function, unsigned line) {
+    char digits[12];
+    char *p = digits + sizeof digits;
+    *--p = '\0';
+    do {
+        *--p = static_cast<char>('0' + line % 10);
+        line /= 10;
+    } while (line != 0);
+    const char *inserts[2] = {function, p};
+    _PrintErrMsg(99, inserts, 2);
+    __atomic_or_fetch(&runtime_globals.flags, kFlagAbortInProgress, __ATOMIC_SEQ_CST);
+    _terminate(99);
+}
+
+std::uint32_t runtime_init_term(std::uint32_t module, std::uint32_t flag) {
+    if (flag == 0) {
+        // Pending floating-point exceptions of whoever ran before us must not
+        // surface in the library's first calculation.
+        asm volatile("fnclex");
+        if (_CRT_init() == -1) return 0;
+        return 1;
+    }
+    if (_abort_in_progress()) return 1;
+    _CRT_term();
+    return 1;
+}
+
+}  // namespace vrx

@@ -1,0 +1,171 @@
+// The process-wide runtime block, the process information record and the
+// per-thread runtime record.  Their layouts are part of the library's
+// interface (programs reach the block through _PGLOBAL_PTR), so every offset
+// is checked below.
+#ifndef VRX_RUNTIME_RUNTIME_DATA_H
+#define VRX_RUNTIME_RUNTIME_DATA_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/runtime_lock.h"
+
+namespace vrx {
+
+struct HeapRecord;  // the heap manager's control record
+
+using ExitRoutine = void (*)();
+
+// An _atexit list.  The routine array holds the value 1 once the list has run.
+struct ExitList {
+    std::int32_t capacity;
+    std::int32_t count;
+    ExitRoutine *routines;
+    RuntimeLock lock;
+};
+
+struct ProcessInfo {
+    std::uint32_t start_ms;       // millisecond counter at initialisation; base of clock()
+    std::uint32_t pid;
+    char *command_line;           // program name, zero, arguments, zero, zero
+    char *environment;            // strings each ended by zero, then an empty string
+    std::uint32_t module_handle;  // the program's module
+    std::uint32_t processor_count;
+};
+
+// Bits of RuntimeGlobals::flags.
+enum : std::uint32_t {
+    kFlagTempMem = 1u << 0,          // TEMPMEM asks for memory-backed temporary files
+    kFlagAbortInProgress = 1u << 1,  // set at load and by the abort paths
+    kFlagTerminating = 1u << 30,     // termination has begun (set once, atomically)
+};
+
+struct RuntimeGlobals {
+    char eye_catcher[8];  // "QVR3GLOB", no terminator
+    std::uint32_t reserved0;
+    std::int32_t tz_fallback_seconds;
+    std::uint32_t temp_name_counter;
+    std::uint32_t reserved1;
+    std::uint32_t flags;
+    std::uint32_t env_count;
+    std::uint32_t env_size;
+    char **env_array;
+    void *stream_list;      // first open stream
+    void *memfile_list;     // first memory file
+    ProcessInfo *process;
+    std::uint32_t umask;
+    std::uint8_t *lead_bytes;  // 16-byte table, or null without double-byte support
+    std::uint32_t console_pushback_char;
+    std::uint32_t console_pending_key;
+    std::uint32_t console_pushback_count;
+    std::uint32_t console_pending_count;
+    void *process_signal_actions[3];  // signals 6, 4, 10
+    RuntimeLock temp_name_lock;
+    RuntimeLock environment_lock;
+    RuntimeLock stream_list_lock;
+    RuntimeLock file_name_lock;
+    RuntimeLock console_lock;
+    RuntimeLock handle_table_lock;
+    RuntimeLock exception_report_lock;
+    std::uint32_t *thread_slot;  // one thread-local word: the thread's ThreadData
+    ExitList exit_list;
+};
+
+struct CxxThreadState;
+
+struct ThreadData {
+    std::uint32_t random_seed;
+    std::uint32_t thread_flags;  // bit 0: a fatal exception was reported on this thread
+    char *token_position;
+    HeapRecord *default_heap;
+    std::uint32_t pending_signals;
+    void *deferral_return;
+    char *date_text;
+    void *tm_buffer;
+    char *temp_name;
+    char *error_text_a;
+    char *error_text_b;
+    char *digit_buffer;
+    void *spare_buffer;
+    void *signal_actions;
+    void *stream_scratch;  // 8,192 bytes of committed system memory
+    std::uint32_t reserved;
+    CxxThreadState *cxx_state;
+    int errno_value;
+    std::uint32_t doserrno_value;
+};
+
+static_assert(sizeof(ExitList) == 32);
+static_assert(sizeof(ProcessInfo) == 24);
+static_assert(offsetof(ProcessInfo, pid) == 4 && offsetof(ProcessInfo, command_line) == 8 &&
+              offsetof(ProcessInfo, environment) == 12 && offsetof(ProcessInfo, module_handle) == 16 &&
+              offsetof(ProcessInfo, processor_count) == 20);
+
+static_assert(offsetof(RuntimeGlobals, reserved0) == 8);
+static_assert(offsetof(RuntimeGlobals, tz_fallback_seconds) == 12);
+static_assert(offsetof(RuntimeGlobals, temp_name_counter) == 16);
+static_assert(offsetof(RuntimeGlobals, flags) == 24);
+static_assert(offsetof(RuntimeGlobals, env_count) == 28);
+static_assert(offsetof(RuntimeGlobals, env_size) == 32);
+static_assert(offsetof(RuntimeGlobals, env_array) == 36);
+static_assert(offsetof(RuntimeGlobals, stream_list) == 40);
+static_assert(offsetof(RuntimeGlobals, memfile_list) == 44);
+static_assert(offsetof(RuntimeGlobals, process) == 48);
+static_assert(offsetof(RuntimeGlobals, umask) == 52);
+static_assert(offsetof(RuntimeGlobals, lead_bytes) == 56);
+static_assert(offsetof(RuntimeGlobals, console_pushback_char) == 60);
+static_assert(offsetof(RuntimeGlobals, console_pending_key) == 64);
+static_assert(offsetof(RuntimeGlobals, console_pushback_count) == 68);
+static_assert(offsetof(RuntimeGlobals, console_pending_count) == 72);
+static_assert(offsetof(RuntimeGlobals, process_signal_actions) == 76);
+static_assert(offsetof(RuntimeGlobals, temp_name_lock) == 88);
+static_assert(offsetof(RuntimeGlobals, environment_lock) == 108);
+static_assert(offsetof(RuntimeGlobals, stream_list_lock) == 128);
+static_assert(offsetof(RuntimeGlobals, file_name_lock) == 148);
+static_assert(offsetof(RuntimeGlobals, console_lock) == 168);
+static_assert(offsetof(RuntimeGlobals, handle_table_lock) == 188);
+static_assert(offsetof(RuntimeGlobals, exception_report_lock) == 208);
+static_assert(offsetof(RuntimeGlobals, thread_slot) == 228);
+static_assert(offsetof(RuntimeGlobals, exit_list) == 232);
+static_assert(sizeof(RuntimeGlobals) == 264);
+
+static_assert(offsetof(ThreadData, thread_flags) == 4);
+static_assert(offsetof(ThreadData, token_position) == 8);
+static_assert(offsetof(ThreadData, default_heap) == 12);
+static_assert(offsetof(ThreadData, pending_signals) == 16);
+static_assert(offsetof(ThreadData, deferral_return) == 20);
+static_assert(offsetof(ThreadData, date_text) == 24);
+static_assert(offsetof(ThreadData, tm_buffer) == 28);
+static_assert(offsetof(ThreadData, temp_name) == 32);
+static_assert(offsetof(ThreadData, error_text_a) == 36);
+static_assert(offsetof(ThreadData, error_text_b) == 40);
+static_assert(offsetof(ThreadData, digit_buffer) == 44);
+static_assert(offsetof(ThreadData, spare_buffer) == 48);
+static_assert(offsetof(ThreadData, signal_actions) == 52);
+static_assert(offsetof(ThreadData, stream_scratch) == 56);
+static_assert(offsetof(ThreadData, reserved) == 60);
+static_assert(offsetof(ThreadData, cxx_state) == 64);
+static_assert(offsetof(ThreadData, errno_value) == 68);
+static_assert(offsetof(ThreadData, doserrno_value) == 72);
+static_assert(sizeof(ThreadData) == 76);
+
+// The one block of the process and its process information record.
+extern RuntimeGlobals runtime_globals;
+extern ProcessInfo process_info;
+
+// The calling thread's record, created on first use (never null).
+ThreadData *_CrtGetLocalData();
+
+// errno value 60: an operating system error whose code is in _doserrno.
+inline constexpr int kErrnoOsError = 60;
+
+// Stores errno 60 and the system's return code in the caller's record.
+void set_os_error(std::uint32_t rc);
+// Stores an errno value in the caller's record.
+void set_errno(int value);
+
+[[noreturn]] void _CrtInternalError(const char *function, unsigned line);
+
+}  // namespace vrx
+
+#endif

@@ -1,0 +1,150 @@
+// Runtime locks.
+//
+// The count is changed by one read-modify-write instruction.  On a machine
+// with one processor a plain `inc`/`dec` is indivisible; with more than one,
+// start-up switches every lock to the `lock`-prefixed forms.
+//
+// Release clears the wake flag before it posts the event.  Posting first
+// lets a second waiter, woken by the same post, find the flag already
+// cleared by the releaser and take the lock beside the first one.
+//
+// A request with a finite time-out never joins the waiters: it polls with a
+// compare-and-swap that takes the lock only when a holder place is free, so
+// that a waiter that gives up cannot leave behind a wake-up meant for it.
+#include "runtime/runtime_lock.h"
+
+#include <vrxplat/vrxplat.h>
+
+#include "runtime/runtime_data.h"
+
+namespace vrx {
+
+namespace {
+
+bool g_locked_counters = false;
+
+// Returns true when the new count is above 0 (the caller must wait).
+inline bool count_increment(std::int32_t *count) {
+    bool must_wait;
+    if (g_locked_counters)
+        asm volatile("lock incl %0\n\tsetg %1" : "+m"(*count), "=q"(must_wait) : : "memory", "cc");
+    else
+        asm volatile("incl %0\n\tsetg %1" : "+m"(*count), "=q"(must_wait) : : "memory", "cc");
+    return must_wait;
+}
+
+// Returns true when the new count is 0 or more (a waiter must be woken).
+inline bool count_decrement(std::int32_t *count) {
+    bool must_wake;
+    if (g_locked_counters)
+        asm volatile("lock decl %0\n\tsetns %1" : "+m"(*count), "=q"(must_wake) : : "memory", "cc");
+    else
+        asm volatile("decl %0\n\tsetns %1" : "+m"(*count), "=q"(must_wake) : : "memory", "cc");
+    return must_wake;
+}
+
+inline std::uint16_t exchange_wake_flag(RuntimeLock *lock, std::uint16_t value) {
+    auto *flag = reinterpret_cast<std::uint16_t *>(&lock->wake_flag);
+    return __atomic_exchange_n(flag, value, __ATOMIC_SEQ_CST);
+}
+
+int fail(std::uint32_t rc) {
+    set_os_error(rc);
+    return kSemOsError;
+}
+
+int create(RuntimeLock *lock, int holders, bool shared) {
+    lock->count = -holders;
+    lock->wake_flag = 0;
+    lock->shared = shared ? 1 : 0;
+    lock->is_private = shared ? 0 : 1;
+    plat_hev hev = 0;
+    std::uint32_t rc = DosCreateEventSem(nullptr, &hev, shared ? PLAT_DC_SEM_SHARED : 0, 0);
+    lock->event = hev;
+    return rc == 0 ? kSemOk : fail(rc);
+}
+
+// Takes a holder place if one is free, without ever becoming a waiter.
+bool try_take(RuntimeLock *lock) {
+    std::int32_t seen = __atomic_load_n(&lock->count, __ATOMIC_RELAXED);
+    while (seen + 1 <= 0) {
+        if (__atomic_compare_exchange_n(&lock->count, &seen, seen + 1, false, __ATOMIC_ACQUIRE,
+                                        __ATOMIC_RELAXED))
+            return true;
+    }
+    return false;
+}
+
+int request_with_timeout(RuntimeLock *lock, std::uint32_t timeout_ms) {
+    if (try_take(lock)) return kSemOk;
+    if (timeout_ms == 0) return kSemTimeout;
+    std::uint32_t start = 0;
+    DosQuerySysInfo(PLAT_QSV_MS_COUNT, PLAT_QSV_MS_COUNT, &start, sizeof start);
+    for (;;) {
+        DosSleep(1);
+        if (try_take(lock)) return kSemOk;
+        std::uint32_t now = 0;
+        DosQuerySysInfo(PLAT_QSV_MS_COUNT, PLAT_QSV_MS_COUNT, &now, sizeof now);
+        if (now - start >= timeout_ms) return kSemTimeout;
+    }
+}
+
+}  // namespace
+
+void sem_use_locked_counters() { g_locked_counters = true; }
+bool sem_counters_locked() { return g_locked_counters; }
+
+int _SemCreate(RuntimeLock *lock, int holders) { return create(lock, holders, false); }
+
+int _SemSharedCreate(RuntimeLock *lock, int holders) { return create(lock, holders, true); }
+
+int _SemOpen(RuntimeLock *lock) {
+    plat_hev hev = lock->event;
+    std::uint32_t rc = DosOpenEventSem(nullptr, &hev);
+    if (rc != 0) return fail(rc);
+    lock->event = hev;
+    return kSemOk;
+}
+
+int _SemRequest(RuntimeLock *lock, int timeout_ms) {
+    if (timeout_ms != -1) return request_with_timeout(lock, static_cast<std::uint32_t>(timeout_ms));
+    if (!count_increment(&lock->count)) return kSemOk;
+    for (;;) {
+        std::uint32_t rc = DosWaitEventSem(lock->event, PLAT_SEM_INDEFINITE_WAIT);
+        if (rc == PLAT_ERROR_INTERRUPT) continue;
+        if (rc != 0) return fail(rc);  // the count stays incremented
+        if (exchange_wake_flag(lock, 1) == 0) {
+            std::uint32_t posts = 0;
+            rc = DosResetEventSem(lock->event, &posts);
+            if (rc != 0 && rc != PLAT_ERROR_ALREADY_RESET) return fail(rc);
+            return kSemOk;
+        }
+        // Another waiter took this wake-up.
+        DosSleep(1);
+    }
+}
+
+int _SemRelease(RuntimeLock *lock) {
+    if (!count_decrement(&lock->count)) return kSemOk;
+    exchange_wake_flag(lock, 0);
+    std::uint32_t rc = DosPostEventSem(lock->event);
+    DosSleep(0);
+    if (rc != 0 && rc != PLAT_ERROR_ALREADY_POSTED) return fail(rc);
+    return kSemOk;
+}
+
+int _SemClose(RuntimeLock *lock) {
+    std::uint32_t rc = DosCloseEventSem(lock->event);
+    return rc == 0 ? kSemOk : fail(rc);
+}
+
+LockGuard::LockGuard(RuntimeLock &lock, const char *function, unsigned request_line, unsigned release_line)
+    : lock_(lock), function_(function), release_line_(release_line) {
+    if (_SemRequest(&lock_, -1) != kSemOk) _CrtInternalError(function_, request_line);
+}
+
+LockGuard::~LockGuard() {
+    if (_SemRelease(&lock_) != kSemOk) _CrtInternalError(function_, release_line_);
+}
+
+}  // namespace vrx

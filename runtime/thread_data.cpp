@@ -1,0 +1,85 @@
+// Per-thread runtime records and the error number accessors.
+#include "heap/heap.h"
+#include "runtime/runtime_data.h"
+#include "runtime/thread_data.h"
+
+namespace vrx {
+
+namespace {
+
+// Zeroes the record without a call the library may not have yet.
+void clear_record(ThreadData *td) {
+    auto *words = reinterpret_cast<volatile std::uint32_t *>(td);
+    for (unsigned i = 0; i < sizeof(ThreadData) / 4; ++i) words[i] = 0;
+}
+
+}  // namespace
+
+ThreadData *thread_data_if_present() {
+    std::uint32_t *slot = runtime_globals.thread_slot;
+    if (slot == nullptr) return nullptr;
+    return reinterpret_cast<ThreadData *>(*slot);
+}
+
+ThreadData *_CrtGetLocalData() {
+    std::uint32_t *slot = runtime_globals.thread_slot;
+    if (slot != nullptr && *slot != 0) return reinterpret_cast<ThreadData *>(*slot);
+    if (slot == nullptr) {
+        // Before start-up made the slot (or after termination released it)
+        // the fallback record keeps errno somewhere safe.
+        return &fallback_thread_data;
+    }
+    auto *td = static_cast<ThreadData *>(heap_alloc_general(sizeof(ThreadData)));
+    if (td == nullptr) _CrtInternalError("_CrtGetLocalData", 605);
+    clear_record(td);
+    td->random_seed = 1;
+    td->default_heap = _reg_heap;
+    *slot = reinterpret_cast<std::uint32_t>(td);
+    return td;
+}
+
+ThreadData fallback_thread_data = {};
+
+int *_errno() { return &_CrtGetLocalData()->errno_value; }
+
+std::uint32_t *__doserrno() { return &_CrtGetLocalData()->doserrno_value; }
+
+CxxThreadState **__cppstore() { return &_CrtGetLocalData()->cxx_state; }
+
+void set_errno(int value) { _CrtGetLocalData()->errno_value = value; }
+
+void set_os_error(std::uint32_t rc) {
+    ThreadData *td = _CrtGetLocalData();
+    td->errno_value = kErrnoOsError;
+    td->doserrno_value = rc;
+}
+
+void _freeThreadStorage(ThreadData *td) {
+    void **buffers[] = {
+        reinterpret_cast<void **>(&td->date_text),    &td->tm_buffer,
+        reinterpret_cast<void **>(&td->temp_name),    reinterpret_cast<void **>(&td->error_text_a),
+        reinterpret_cast<void **>(&td->error_text_b), reinterpret_cast<void **>(&td->digit_buffer),
+        &td->spare_buffer,                            &td->signal_actions,
+    };
+    for (void **buffer : buffers) {
+        free(*buffer);
+        *buffer = nullptr;
+    }
+    if (td->stream_scratch != nullptr) {
+        DosFreeMem(td->stream_scratch);
+        td->stream_scratch = nullptr;
+    }
+}
+
+void thread_data_release_current() {
+    std::uint32_t *slot = runtime_globals.thread_slot;
+    if (slot == nullptr || *slot == 0) return;
+    auto *td = reinterpret_cast<ThreadData *>(*slot);
+    _freeThreadStorage(td);
+    // The slot is cleared before the record goes, so that a later failure on
+    // this thread cannot store errno into freed memory.
+    *slot = 0;
+    free(td);
+}
+
+}  // namespace vrx
