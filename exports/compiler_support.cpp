@@ -1,10 +1,10 @@
 // The compiler emits calls to memcpy, memmove, memset and memcmp for block
-// copies and fills.  Until the string functions provide them, these private
-// definitions satisfy those calls inside the shared library (they are hidden
-// and never exported).
+// copies and fills.  Until the string functions provide them, these
+// definitions satisfy those calls inside the shared library; the version
+// script keeps them local, so they are never exported.
 #include <cstddef>
 
-#define VRX_PRIVATE extern "C" __attribute__((visibility("hidden"), used))
+#define VRX_PRIVATE extern "C" __attribute__((used))
 
 VRX_PRIVATE void *memcpy(void *dst, const void *src, std::size_t n) {
     auto *d = static_cast<unsigned char *>(dst);

@@ -13,6 +13,8 @@ void exit(int status) __attribute__((noreturn));
 int atexit(void (*routine)(void));
 void _exit(int status) __attribute__((noreturn));
 
+char *getenv(const char *name);
+
 extern char **_environ;
 extern unsigned char _osmajor;
 extern unsigned char _osminor;

@@ -1,0 +1,85 @@
+/* Demo: what the VRX32RTL run-time library does so far.
+   Built with vrxcc against the library only; no host C library is linked. */
+#include <errno.h>
+#include <stdlib.h>
+#include <vrx_runtime.h>
+
+static unsigned long length(const char *s) {
+    unsigned long n = 0;
+    while (s[n] != '\0') ++n;
+    return n;
+}
+
+static void put(const char *s) {
+    unsigned long written = 0;
+    _SysWriteFile(1, s, length(s), &written);
+}
+
+static void put_number(unsigned long value) {
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = (char)('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    char text[13];
+    int i = 0;
+    while (n > 0) text[i++] = digits[--n];
+    text[i] = '\0';
+    put(text);
+}
+
+static volatile int thread_errno = -1;
+
+static void worker(unsigned long arg) {
+    /* This thread was started straight through the system layer, not by the
+       library: it still gets its own errno, starting at 0. */
+    thread_errno = errno;
+    errno = (int)arg;
+}
+
+static void goodbye(void) { put("exit routine: goodbye (registered last, runs first)\n"); }
+static void first_registered(void) { put("exit routine: registered first, runs last\n"); }
+
+int main(int argc, char **argv) {
+    _RuntimeGlobals *g = _PGLOBAL_PTR;
+    put("VRX32RTL demo\n");
+    put("runtime block: ");
+    char eye[9];
+    for (int i = 0; i < 8; ++i) eye[i] = g->eye_catcher[i];
+    eye[8] = '\0';
+    put(eye);
+    put(", system version ");
+    put_number(_osmajor);
+    put(".");
+    put_number(_osminor);
+    put(", processors ");
+    put_number(g->process->processor_count);
+    put("\n");
+
+    put("environment: ");
+    put_number(g->env_count);
+    put(" strings, ");
+    put_number(g->env_size);
+    put(" bytes\n");
+    const char *setting = getenv("demo_setting");
+    put("getenv(\"demo_setting\") = ");
+    put(setting != 0 ? setting : "(not set)");
+    put("\n");
+
+    errno = 12;
+    unsigned long tid = 0, tid2 = 0;
+    if (_SysCreateThread(&tid, worker, 34, 65536, 0, &tid2) == 0) {
+        _SysWaitThread(tid);
+        put("errno on a new thread started at ");
+        put_number((unsigned long)thread_errno);
+        put("; this thread still has ");
+        put_number((unsigned long)errno);
+        put("\n");
+    }
+
+    atexit(first_registered);
+    atexit(goodbye);
+    put("main returns 0\n");
+    return 0;
+}
