@@ -50,11 +50,7 @@ std::uint32_t _SysDupHandle(std::uint32_t handle, std::uint32_t *target) {
 }
 
 std::uint32_t _SysQueryHType(std::uint32_t handle, std::uint32_t *type) {
-    std::uint32_t handle_type = 0;
-    std::uint32_t device_attributes = 0;
-    std::uint32_t rc = DosQueryHType(handle, &handle_type, &device_attributes);
-    if (rc == 0) *type = handle_type & 0xFF;
-    return rc;
+    return sys::query_htype(handle, type, DosQueryHType);
 }
 
 std::uint32_t _SysQueryFHState(std::uint32_t handle, std::uint32_t *state) { return DosQueryFHState(handle, state); }

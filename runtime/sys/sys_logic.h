@@ -23,6 +23,20 @@ static_assert(kRcTooManyOpenFiles == PLAT_ERROR_TOO_MANY_OPEN_FILES);
 static_assert(kRcBufferOverflow == PLAT_ERROR_BUFFER_OVERFLOW);
 static_assert(kRcDiskFull == PLAT_ERROR_DISK_FULL);
 
+// The system's codes that the library's callers test.
+static_assert(PLAT_ERROR_FILE_NOT_FOUND == 2 && PLAT_ERROR_PATH_NOT_FOUND == 3 && PLAT_ERROR_ACCESS_DENIED == 5 &&
+              PLAT_ERROR_INVALID_HANDLE == 6 && PLAT_ERROR_SHARING_VIOLATION == 32 && PLAT_ERROR_INTERRUPT == 95 &&
+              PLAT_ERROR_OPEN_FAILED == 110 && PLAT_ERROR_INVALID_NAME == 123 && PLAT_ERROR_NEGATIVE_SEEK == 131 &&
+              PLAT_ERROR_SEEK_ON_DEVICE == 132 && PLAT_ERROR_MR_MSG_TOO_LONG == 316 && PLAT_ERROR_TIMEOUT == 640);
+
+// File attribute bits, handle types and seek origins as the layer's callers
+// pass and read them.
+static_assert(PLAT_FILE_READONLY == 0x01 && PLAT_FILE_HIDDEN == 0x02 && PLAT_FILE_SYSTEM == 0x04 &&
+              PLAT_FILE_DIRECTORY == 0x10 && PLAT_FILE_ARCHIVED == 0x20);
+static_assert(PLAT_HANDTYPE_FILE == 0 && PLAT_HANDTYPE_DEVICE == 1 && PLAT_HANDTYPE_PIPE == 2);
+static_assert(PLAT_FILE_BEGIN == 0 && PLAT_FILE_CURRENT == 1 && PLAT_FILE_END == 2);
+static_assert(PLAT_FIL_STANDARD == 1 && PLAT_FIL_QUERYFULLNAME == 5);
+
 // How far the handle limit is raised when the system runs out of handles.
 inline constexpr std::int32_t kHandleLimitStep = 64;
 
@@ -61,12 +75,16 @@ std::uint32_t retry_on_handle_limit(Call call, BeforeRetry before_retry) {
     return rc;
 }
 
-// Raises the process's handle limit by 64; the result does not matter.
-inline void raise_handle_limit() {
+// Raises the process's handle limit by 64 through set_relative(relative,
+// current_max); the result does not matter.
+template <class SetRelative>
+void raise_handle_limit_with(SetRelative set_relative) {
     std::int32_t relative = kHandleLimitStep;
     std::uint32_t current_max = 0;
-    DosSetRelMaxFH(&relative, &current_max);
+    set_relative(&relative, &current_max);
 }
+
+inline void raise_handle_limit() { raise_handle_limit_with(DosSetRelMaxFH); }
 
 // dup(handle, target) duplicates; the target word it may have overwritten is
 // put back before the retry.
@@ -89,6 +107,19 @@ static_assert(kOpenFailOnError == PLAT_OPEN_FLAGS_FAIL_ON_ERROR);
 constexpr std::uint32_t open_attribute(std::uint32_t attributes) { return attributes & kOpenAttributeMask; }
 constexpr std::uint32_t open_mode(std::uint32_t mode, std::uint32_t attributes) {
     return mode | (attributes & ~kOpenAttributeMask) | kOpenFailOnError;
+}
+
+// ---------------------------------------------------------------- handle type
+
+// query(handle, type, device_attributes) is the system's handle type query;
+// only the type's low byte is passed on.
+template <class Query>
+std::uint32_t query_htype(std::uint32_t handle, std::uint32_t *type, Query query) {
+    std::uint32_t handle_type = 0;
+    std::uint32_t device_attributes = 0;
+    std::uint32_t rc = query(handle, &handle_type, &device_attributes);
+    if (rc == 0) *type = handle_type & 0xFF;
+    return rc;
 }
 
 // ---------------------------------------------------------------- write

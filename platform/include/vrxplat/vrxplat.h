@@ -76,6 +76,16 @@ enum {
     PLAT_ERROR_INVALID_ADDRESS = 487,
     PLAT_ERROR_TIMEOUT = 640,
 };
+// Further codes the platform entries return.
+enum {
+    PLAT_ERROR_NO_MORE_SEARCH_HANDLES = 113,
+    PLAT_ERROR_INVALID_ORDINAL = 182,
+    PLAT_ERROR_SEM_NOT_FOUND = 187,
+    PLAT_ERROR_ENVVAR_NOT_FOUND = 203,
+    PLAT_ERROR_DUPLICATE_NAME = 285,
+    PLAT_ERROR_THREAD_NOT_TERMINATED = 294,
+    PLAT_ERROR_CPLIST_TOO_SMALL = 473,
+};
 
 // ---------------------------------------------------------------- files
 // Open action flags (the "open flags" argument of DosOpen).

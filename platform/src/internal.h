@@ -1,0 +1,128 @@
+// What the parts of the platform layer share: the state captured at load, the
+// drive table and name resolution, the table of open handles, and the
+// translation of Linux errors into system return codes.
+#ifndef VRXPLAT_SRC_INTERNAL_H
+#define VRXPLAT_SRC_INTERNAL_H
+
+#include <pthread.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <vrxplat/vrxplat.h>
+
+#define PLAT_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace vrxplat {
+
+// ---------------------------------------------------------------- load-time state
+
+// Filled by the layer's constructor from what the dynamic loader passes it.
+struct Process {
+    char *command_line;  // "program\0arguments\0\0"
+    char *environment;   // "A=1\0B=2\0\0"
+    uint32_t environment_size;  // bytes, final zero included
+    uint32_t code_page;  // VRXPLAT_CODEPAGE, else 850
+    plat_pib pib;
+};
+extern Process g_process;
+
+// The value of NAME in the environment captured at load, or null.
+const char *captured_env(const char *name);
+
+// Sets up the thread information block of the calling thread if it has none.
+plat_tib *current_tib();
+// Small identifier of the calling thread (1 for the first thread to ask).
+uint32_t current_thread_id();
+
+// ---------------------------------------------------------------- errors
+
+// The system return code for a Linux errno value.  ENOENT is reported as file
+// not found; callers that can tell a missing directory use missing_rc().
+plat_rc rc_from_errno(int e);
+// 2 when the parent directory of the host path exists, 3 when it does not.
+plat_rc missing_rc(const char *host_path);
+
+// ---------------------------------------------------------------- names
+
+enum { kMaxPath = 260, kMaxComponent = 255, kHostPathMax = 4096 };
+
+struct Resolved {
+    uint32_t drive;            // 1 for A:
+    char name[kMaxPath + 8];   // canonical system form "C:\DIR\FILE"
+    char host[kHostPathMax];   // the host path
+};
+
+enum { kAllowWildcards = 1 };
+// Resolves a system name against the drive table and the current directories.
+// Returns 0, 15 for a drive that is not mapped, 123 for an invalid name, 206
+// when the name is too long.
+plat_rc resolve(const char *name, Resolved *out, unsigned options = 0);
+// The host root of a drive (null when not mapped).
+const char *drive_root(uint32_t drive);
+// Whether the canonical name is the current directory of its drive.
+bool is_current_directory(const Resolved &r);
+// Changes the host's working directory to the layer's current directory
+// (used by a new child process before it runs its program).
+void enter_current_directory();
+
+// ---------------------------------------------------------------- open handles
+
+// The open mode of every handle the layer opened, for share checks and for
+// DosQueryFHState.
+struct HandleEntry {
+    uint8_t in_use;
+    uint8_t type_known;
+    uint8_t type;  // PLAT_HANDTYPE_*
+    uint8_t reserved;
+    uint32_t mode;  // open mode word as opened
+    dev_t dev;
+    ino_t ino;
+};
+// Whether a file with this identity is open with a mode that denies ACCESS
+// (0 read, 1 write, 2 read-write) to others, or is open for an access that
+// SHARE denies.  Called under the handle lock.
+bool share_conflict(dev_t dev, ino_t ino, uint32_t access, uint32_t share);
+// Whether the file is open in the process with any deny mode.
+bool open_with_deny_mode(dev_t dev, ino_t ino);
+void handle_lock();
+void handle_unlock();
+// Records a handle (called under the handle lock).
+void handle_record(int fd, uint32_t mode, dev_t dev, ino_t ino);
+// Copies the record of one handle to another (null source clears the target).
+void handle_copy(int from, int to);
+void handle_forget(int fd);
+bool handle_get(int fd, HandleEntry *out);
+
+// ---------------------------------------------------------------- dates
+
+// Packed date and time words of a host time, in local time.
+void pack_time(time_t t, uint16_t *date, uint16_t *time_word);
+// A host time from packed words (local time); false when both are zero.
+bool unpack_time(uint16_t date, uint16_t time_word, time_t *out);
+void fill_status(const struct stat &st, plat_filestatus3 *fs);
+uint32_t attributes_of(const struct stat &st);
+
+// ---------------------------------------------------------------- helpers
+
+// Copies a zero-ended string into a buffer of SIZE bytes; false when it does
+// not fit (nothing is written then).
+bool copy_out(char *buffer, uint32_t size, const char *text);
+
+struct Lock {
+    explicit Lock(pthread_mutex_t &m) : m_(m) { pthread_mutex_lock(&m_); }
+    ~Lock() { pthread_mutex_unlock(&m_); }
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+
+private:
+    pthread_mutex_t &m_;
+};
+
+// Thread-local words: the calling thread's array.
+uint32_t *thread_local_words();
+
+}  // namespace vrxplat
+
+#endif
