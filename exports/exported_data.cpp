@@ -37,3 +37,41 @@ unsigned char *const _osminor = &VRX_EXPORTED(_osminor);
 unsigned char *const _osmode = &VRX_EXPORTED(_osmode);
 char *(*const _tzname)[2] = &VRX_EXPORTED(_tzname);
 }  // namespace vrx::xdata
+
+// The block copy pointers start at the resolvers; the debug hook is null
+// until a program installs one.
+#include "string/string_functions.h"
+
+VRX_EXPORTED_DATA_BEGIN
+vrx::MemcpyFunction _pfmemcpy = &vrx::memcpy_resolver;
+vrx::MemcpyFunction _pfmemmove = &vrx::memmove_resolver;
+vrx::DebugMemHook _debug_mem_ptr = nullptr;
+VRX_EXPORTED_DATA_END
+
+namespace vrx::xdata {
+vrx::MemcpyFunction *const _pfmemcpy = &VRX_EXPORTED(_pfmemcpy);
+vrx::MemcpyFunction *const _pfmemmove = &VRX_EXPORTED(_pfmemmove);
+vrx::DebugMemHook *const _debug_mem_ptr = &VRX_EXPORTED(_debug_mem_ptr);
+}  // namespace vrx::xdata
+
+// The runtime heap (null outside start-up and termination) and the heap
+// function pointers that the standard allocation functions call through.
+#include "heap/heap_internal.h"
+
+VRX_EXPORTED_DATA_BEGIN
+vrx::HeapRecord *_reg_heap = nullptr;
+vrx::UmallocFunction _umalloc_ptr = &vrx::_umalloc;
+vrx::UcallocFunction _ucalloc_ptr = &vrx::_ucalloc;
+vrx::UreallocFunction _urealloc_ptr = &vrx::_urealloc;
+vrx::UfreeFunction _ufree_ptr = &vrx::_ufree;
+vrx::UheapminFunction _uheapmin_ptr = &vrx::_uheapmin;
+VRX_EXPORTED_DATA_END
+
+namespace vrx::xdata {
+vrx::HeapRecord **const _reg_heap = &VRX_EXPORTED(_reg_heap);
+vrx::UmallocFunction *const _umalloc_ptr = &VRX_EXPORTED(_umalloc_ptr);
+vrx::UcallocFunction *const _ucalloc_ptr = &VRX_EXPORTED(_ucalloc_ptr);
+vrx::UreallocFunction *const _urealloc_ptr = &VRX_EXPORTED(_urealloc_ptr);
+vrx::UfreeFunction *const _ufree_ptr = &VRX_EXPORTED(_ufree_ptr);
+vrx::UheapminFunction *const _uheapmin_ptr = &VRX_EXPORTED(_uheapmin_ptr);
+}  // namespace vrx::xdata

@@ -1,5 +1,6 @@
 // The heap functions the rest of the library calls.  The runtime heap is the
-// default heap of every thread until _udefault changes it.
+// default heap of every thread until _udefault changes it; the library
+// reaches it through the exported item _reg_heap (*xdata::_reg_heap).
 #ifndef VRX_HEAP_HEAP_H
 #define VRX_HEAP_HEAP_H
 
@@ -9,8 +10,6 @@
 namespace vrx {
 
 struct HeapRecord;
-
-extern HeapRecord *_reg_heap;
 
 void *malloc(std::size_t size);
 void *calloc(std::size_t count, std::size_t size);
@@ -25,7 +24,7 @@ void heap_release_runtime_heaps();
 
 // Runs one allocation from the runtime heap's general allocator, with its
 // small-block limit held at 0 for that call (the caller's ThreadData is not
-// yet there to name a default heap).
+// yet there to name a default heap).  The block never lives in a pool tile.
 void *heap_alloc_general(std::size_t size);
 
 }  // namespace vrx

@@ -12,8 +12,58 @@ extern "C" {
 void exit(int status) __attribute__((noreturn));
 int atexit(void (*routine)(void));
 void _exit(int status) __attribute__((noreturn));
+void abort(void) __attribute__((noreturn));
 
 char *getenv(const char *name);
+
+/* Memory of the default heap (malloc.h has the other heap functions). */
+void *malloc(size_t size);
+void *calloc(size_t count, size_t size);
+void *realloc(void *block, size_t size);
+void free(void *block);
+
+/* Text to integer and integer to text. */
+long strtol(const char *s, char **end, int radix);
+unsigned long strtoul(const char *s, char **end, int radix);
+long long strtoll(const char *s, char **end, int radix);
+unsigned long long strtoull(const char *s, char **end, int radix);
+#ifndef __cplusplus
+typedef unsigned short wchar_t;
+#endif
+long wcstol(const wchar_t *s, wchar_t **end, int radix);
+unsigned long wcstoul(const wchar_t *s, wchar_t **end, int radix);
+long long wcstoll(const wchar_t *s, wchar_t **end, int radix);
+unsigned long long wcstoull(const wchar_t *s, wchar_t **end, int radix);
+int atoi(const char *s);
+long atol(const char *s);
+long long atoll(const char *s);
+char *_itoa(int value, char *buffer, int radix);
+char *_ltoa(long value, char *buffer, int radix);
+char *_ultoa(unsigned long value, char *buffer, int radix);
+char *_lltoa(long long value, char *buffer, int radix);
+char *_ulltoa(unsigned long long value, char *buffer, int radix);
+void _swab(char *source, char *destination, int count);
+
+/* Sorting and searching. */
+void qsort(void *base, size_t count, size_t size, int (*compare)(const void *, const void *));
+void *bsearch(const void *key, const void *base, size_t count, size_t size,
+              int (*compare)(const void *key, const void *element));
+
+/* Random numbers: one sequence per thread. */
+#define RAND_MAX 32767
+int rand(void);
+void srand(unsigned int seed);
+
+/* Arithmetic. */
+typedef struct { int quot; int rem; } div_t;
+typedef struct { long quot; long rem; } ldiv_t;
+typedef struct { long long quot; long long rem; } lldiv_t;
+int abs(int value);
+long labs(long value);
+long long llabs(long long value);
+div_t div(int numerator, int denominator);
+ldiv_t ldiv(long numerator, long denominator);
+lldiv_t lldiv(long long numerator, long long denominator);
 
 extern char **_environ;
 extern unsigned char _osmajor;

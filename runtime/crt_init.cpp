@@ -10,6 +10,7 @@
 #include "runtime/messages.h"
 #include "runtime/runtime_data.h"
 #include "runtime/startup.h"
+#include "runtime/sys/sys.h"
 #include "stdio/standard_streams.h"
 
 namespace vrx {
@@ -58,15 +59,14 @@ bool fill_process_info() {
 std::uint8_t lead_byte_buffer[16];
 
 void query_lead_bytes() {
-    plat_countrycode current = {0, 0};
+    SysCountryCode current = {0, 0};
     runtime_globals.lead_bytes = lead_byte_buffer;
-    if (DosQueryDBCSEnv(sizeof lead_byte_buffer, &current, reinterpret_cast<char *>(lead_byte_buffer)) != 0)
+    if (_SysQueryDBCSEnv(sizeof lead_byte_buffer, &current, reinterpret_cast<char *>(lead_byte_buffer)) != 0)
         runtime_globals.lead_bytes = nullptr;
 }
 
 void read_tempmem() {
-    const char *value = nullptr;
-    if (DosScanEnv("TEMPMEM", &value) == 0 && tempmem_value_is_on(value))
+    if (tempmem_value_is_on(_SysScanEnv("TEMPMEM")))
         __atomic_or_fetch(&runtime_globals.flags, kFlagTempMem, __ATOMIC_SEQ_CST);
 }
 

@@ -10,10 +10,17 @@
 #ifndef VRX_RUNTIME_EXPORTED_DATA_H
 #define VRX_RUNTIME_EXPORTED_DATA_H
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vrx {
 struct RuntimeGlobals;
+struct HeapRecord;
+using UmallocFunction = void *(*)(HeapRecord *, std::size_t);
+using UcallocFunction = void *(*)(HeapRecord *, std::size_t, std::size_t);
+using UreallocFunction = void *(*)(void *, std::size_t);
+using UfreeFunction = void (*)(void *);
+using UheapminFunction = int (*)(HeapRecord *);
 }
 
 namespace vrx::xdata {
@@ -24,6 +31,18 @@ extern unsigned char *const _osmajor;
 extern unsigned char *const _osminor;
 extern unsigned char *const _osmode;
 extern char *(*const _tzname)[2];
+// The block copy routines the library uses (string/), and the debug hook
+// that some string functions call after writing.
+extern void *(**const _pfmemcpy)(void *, const void *, std::size_t);
+extern void *(**const _pfmemmove)(void *, const void *, std::size_t);
+extern void *(**const _debug_mem_ptr)(void *, std::size_t);
+// The runtime heap and the heap function pointers.
+extern vrx::HeapRecord **const _reg_heap;
+extern vrx::UmallocFunction *const _umalloc_ptr;
+extern vrx::UcallocFunction *const _ucalloc_ptr;
+extern vrx::UreallocFunction *const _urealloc_ptr;
+extern vrx::UfreeFunction *const _ufree_ptr;
+extern vrx::UheapminFunction *const _uheapmin_ptr;
 
 }  // namespace vrx::xdata
 

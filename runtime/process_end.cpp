@@ -4,14 +4,11 @@
 #include "runtime/messages.h"
 #include "runtime/runtime_data.h"
 #include "runtime/startup.h"
+#include "runtime/sys/sys.h"
 
 namespace vrx {
 
-void _terminate(int code) {
-    DosExit(PLAT_EXIT_PROCESS, static_cast<std::uint32_t>(code));
-    for (;;) {
-    }
-}
+void _terminate(int code) { _SysExitProcess(static_cast<std::uint32_t>(code)); }
 
 void _CrtInternalError(const char *function, unsigned line) {
     char digits[12];

@@ -1,6 +1,8 @@
 // Per-thread runtime records and the error number accessors.
 #include "heap/heap.h"
+#include "runtime/exported_data.h"
 #include "runtime/runtime_data.h"
+#include "runtime/sys/sys.h"
 #include "runtime/thread_data.h"
 
 namespace vrx {
@@ -15,14 +17,21 @@ void clear_record(ThreadData *td) {
 
 }  // namespace
 
-ThreadData *thread_data_if_present() {
+// The calling thread's copy of the thread slot.  The slot's address in the
+// runtime block names the word; each thread has its own copy of it.
+static std::uint32_t *current_slot() {
     std::uint32_t *slot = runtime_globals.thread_slot;
+    return slot == nullptr ? nullptr : DosPlatThreadLocalWords(slot);
+}
+
+ThreadData *thread_data_if_present() {
+    std::uint32_t *slot = current_slot();
     if (slot == nullptr) return nullptr;
     return reinterpret_cast<ThreadData *>(*slot);
 }
 
 ThreadData *_CrtGetLocalData() {
-    std::uint32_t *slot = runtime_globals.thread_slot;
+    std::uint32_t *slot = current_slot();
     if (slot != nullptr && *slot != 0) return reinterpret_cast<ThreadData *>(*slot);
     if (slot == nullptr) {
         // Before start-up made the slot (or after termination released it)
@@ -33,7 +42,7 @@ ThreadData *_CrtGetLocalData() {
     if (td == nullptr) _CrtInternalError("_CrtGetLocalData", 605);
     clear_record(td);
     td->random_seed = 1;
-    td->default_heap = _reg_heap;
+    td->default_heap = *xdata::_reg_heap;
     *slot = reinterpret_cast<std::uint32_t>(td);
     return td;
 }
@@ -66,13 +75,13 @@ void _freeThreadStorage(ThreadData *td) {
         *buffer = nullptr;
     }
     if (td->stream_scratch != nullptr) {
-        DosFreeMem(td->stream_scratch);
+        _SysFreeMem(td->stream_scratch);
         td->stream_scratch = nullptr;
     }
 }
 
 void thread_data_release_current() {
-    std::uint32_t *slot = runtime_globals.thread_slot;
+    std::uint32_t *slot = current_slot();
     if (slot == nullptr || *slot == 0) return;
     auto *td = reinterpret_cast<ThreadData *>(*slot);
     _freeThreadStorage(td);

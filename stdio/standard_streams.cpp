@@ -10,6 +10,7 @@
 #include "heap/heap.h"
 #include "io/handle_table.h"
 #include "runtime/runtime_data.h"
+#include "runtime/sys/sys.h"
 
 namespace vrx {
 
@@ -25,9 +26,8 @@ void stdio_prepare_standard_streams(const std::uint8_t *lead_bytes) {
     for (std::uint32_t h = 0; h < 3; ++h) {
         StandardStream &s = standard_streams[h];
         s.handle = h;
-        std::uint32_t type = 0, attr = 0;
-        if (DosQueryHType(h, &type, &attr) == 0) {
-            type &= 0xFF;
+        std::uint32_t type = 0;
+        if (_SysQueryHType(h, &type) == 0) {
             handle_table_set_flags(h, kHandleText);
             if (type != PLAT_HANDTYPE_FILE) s.is_device = 1;
             if (type == PLAT_HANDTYPE_DEVICE) s.buffering_mode = 2;

@@ -220,7 +220,7 @@ plat_rc denied_by_open(const struct stat &st) {
     handle_lock();
     bool busy = open_with_deny_mode(st.st_dev, st.st_ino);
     handle_unlock();
-    return busy ? PLAT_ERROR_SHARING_VIOLATION : PLAT_NO_ERROR;
+    return busy ? plat_rc(PLAT_ERROR_SHARING_VIOLATION) : plat_rc(PLAT_NO_ERROR);
 }
 
 }  // namespace
@@ -236,7 +236,7 @@ PLAT_EXPORT plat_rc DosQueryPathInfo(const char *path, uint32_t level, void *buf
     plat_rc rc = resolve(path, &r, level == PLAT_FIL_QUERYFULLNAME ? kAllowWildcards : 0);
     if (rc != 0) return rc;
     if (level == PLAT_FIL_QUERYFULLNAME)
-        return copy_out(static_cast<char *>(buffer), size, r.name) ? PLAT_NO_ERROR : PLAT_ERROR_BUFFER_OVERFLOW;
+        return copy_out(static_cast<char *>(buffer), size, r.name) ? plat_rc(PLAT_NO_ERROR) : plat_rc(PLAT_ERROR_BUFFER_OVERFLOW);
     if (size < sizeof(plat_filestatus3)) return PLAT_ERROR_BUFFER_OVERFLOW;
     struct stat st;
     rc = stat_path(r, &st);
@@ -263,7 +263,7 @@ plat_rc set_times(int fd, const char *host, const plat_filestatus3 *fs) {
     }
     if (ts[0].tv_nsec == UTIME_OMIT && ts[1].tv_nsec == UTIME_OMIT) return PLAT_NO_ERROR;
     int r = host ? utimensat(AT_FDCWD, host, ts, 0) : futimens(fd, ts);
-    return r == 0 ? PLAT_NO_ERROR : rc_from_errno(errno);
+    return r == 0 ? plat_rc(PLAT_NO_ERROR) : rc_from_errno(errno);
 }
 }  // namespace vrxplat
 
@@ -327,7 +327,7 @@ plat_rc copy_file(const char *from, const char *to, bool append, const struct st
     }
     static const size_t kChunk = 65536;
     char *buf = static_cast<char *>(malloc(kChunk));
-    plat_rc rc = buf ? PLAT_NO_ERROR : PLAT_ERROR_NOT_ENOUGH_MEMORY;
+    plat_rc rc = buf ? plat_rc(PLAT_NO_ERROR) : plat_rc(PLAT_ERROR_NOT_ENOUGH_MEMORY);
     while (rc == 0) {
         ssize_t n = read(in, buf, kChunk);
         if (n < 0 && errno == EINTR) continue;
@@ -340,7 +340,7 @@ plat_rc copy_file(const char *from, const char *to, bool append, const struct st
             ssize_t w = write(out, buf + done, static_cast<size_t>(n - done));
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) {
-                rc = w < 0 ? rc_from_errno(errno) : PLAT_ERROR_DISK_FULL;
+                rc = w < 0 ? rc_from_errno(errno) : plat_rc(PLAT_ERROR_DISK_FULL);
                 break;
             }
             done += w;
@@ -466,7 +466,7 @@ PLAT_EXPORT plat_rc DosDeleteDir(const char *path) {
     plat_rc rc = resolve(path, &r);
     if (rc != 0) return rc;
     struct stat st;
-    if (lstat(r.host, &st) != 0) return errno == ENOENT ? PLAT_ERROR_PATH_NOT_FOUND : rc_from_errno(errno);
+    if (lstat(r.host, &st) != 0) return errno == ENOENT ? plat_rc(PLAT_ERROR_PATH_NOT_FOUND) : rc_from_errno(errno);
     if (!S_ISDIR(st.st_mode)) return PLAT_ERROR_ACCESS_DENIED;
     if (is_current_directory(r)) return PLAT_ERROR_CURRENT_DIRECTORY;
     if (rmdir(r.host) == 0) return PLAT_NO_ERROR;
@@ -483,7 +483,7 @@ PLAT_EXPORT plat_rc DosSetCurrentDir(const char *path) {
     if (rc == PLAT_ERROR_INVALID_NAME && path != nullptr && *path == 0) return PLAT_ERROR_PATH_NOT_FOUND;
     if (rc != 0) return rc;
     struct stat st;
-    if (stat(r.host, &st) != 0) return errno == ENOENT || errno == ENOTDIR ? PLAT_ERROR_PATH_NOT_FOUND
+    if (stat(r.host, &st) != 0) return errno == ENOENT || errno == ENOTDIR ? plat_rc(PLAT_ERROR_PATH_NOT_FOUND)
                                                                            : rc_from_errno(errno);
     if (!S_ISDIR(st.st_mode)) return PLAT_ERROR_PATH_NOT_FOUND;
     char *dir = dup_string(r.name + 3, strlen(r.name + 3));
@@ -544,7 +544,7 @@ PLAT_EXPORT plat_rc DosSearchPath(uint32_t control, const char *path_or_var, con
     bool has_dir = strchr(name, '\\') || strchr(name, '/') || strchr(name, ':');
     if ((control & PLAT_SEARCH_CUR_DIRECTORY) || has_dir) {
         if (resolve(name, &r) == 0 && stat(r.host, &st) == 0)
-            return copy_out(buffer, size, r.name) ? PLAT_NO_ERROR : PLAT_ERROR_BUFFER_OVERFLOW;
+            return copy_out(buffer, size, r.name) ? plat_rc(PLAT_NO_ERROR) : plat_rc(PLAT_ERROR_BUFFER_OVERFLOW);
         if (has_dir) return PLAT_ERROR_FILE_NOT_FOUND;
     }
     const char *p = list;
@@ -557,7 +557,7 @@ PLAT_EXPORT plat_rc DosSearchPath(uint32_t control, const char *path_or_var, con
             if (!is_sep(candidate[at - 1])) candidate[at++] = '\\';
             strcpy(candidate + at, name);
             if (resolve(candidate, &r) == 0 && stat(r.host, &st) == 0)
-                return copy_out(buffer, size, r.name) ? PLAT_NO_ERROR : PLAT_ERROR_BUFFER_OVERFLOW;
+                return copy_out(buffer, size, r.name) ? plat_rc(PLAT_NO_ERROR) : plat_rc(PLAT_ERROR_BUFFER_OVERFLOW);
         }
         if (end == nullptr) break;
         p = end + 1;
@@ -680,7 +680,7 @@ plat_rc fill(Search &s, void *buffer, uint32_t size, uint32_t *count, bool first
         ++got;
     }
     *count = got;
-    if (got == 0) return first ? PLAT_ERROR_FILE_NOT_FOUND : PLAT_ERROR_NO_MORE_FILES;
+    if (got == 0) return first ? plat_rc(PLAT_ERROR_FILE_NOT_FOUND) : plat_rc(PLAT_ERROR_NO_MORE_FILES);
     return PLAT_NO_ERROR;
 }
 
@@ -727,7 +727,7 @@ PLAT_EXPORT plat_rc DosFindFirst(const char *spec, uint32_t *hdir, uint32_t attr
     s->is_root = strchr(r.name + 3, '\\') == nullptr;
     s->attributes = attributes;
     s->dir = opendir(s->dir_host);
-    if (s->dir == nullptr) return errno == ENOENT || errno == ENOTDIR ? PLAT_ERROR_PATH_NOT_FOUND
+    if (s->dir == nullptr) return errno == ENOENT || errno == ENOTDIR ? plat_rc(PLAT_ERROR_PATH_NOT_FOUND)
                                                                       : rc_from_errno(errno);
     s->in_use = true;
     rc = fill(*s, buffer, size, count, true);

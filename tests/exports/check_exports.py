@@ -20,7 +20,7 @@ def dynamic_exports(library):
     result = {}
     for line in out.splitlines():
         parts = line.split()
-        if len(parts) < 8 or not parts[0].endswith(":") or parts[6] == "UND":
+        if len(parts) < 8 or not parts[0][:-1].isdigit() or parts[6] == "UND":
             continue
         name = parts[7]
         if "@" not in name:

@@ -10,6 +10,8 @@
 
 #include <stdint.h>
 
+#include <vrxplat/exceptions.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -332,6 +334,10 @@ plat_rc DosKillProcess(uint32_t action, plat_pid pid);
 
 plat_rc DosAllocThreadLocalMemory(uint32_t count, uint32_t **words);
 plat_rc DosFreeThreadLocalMemory(uint32_t *words);
+// Thread-local words live at a different address in each thread: the calling
+// thread's copy of the words that WORDS (an address DosAllocThreadLocalMemory
+// returned in any thread) stands for; null for an address it did not return.
+uint32_t *DosPlatThreadLocalWords(uint32_t *words);
 
 // Module loading over the host's dynamic loader.
 plat_rc DosLoadModule(char *fail_name, uint32_t fail_size, const char *name, plat_hmod *hmod);
@@ -377,6 +383,28 @@ uint16_t VioWrtTTY(const char *text, uint16_t length, uint16_t hvio);
 // The calling thread's information block; its first word is the head of the
 // exception handler chain.
 plat_tib *DosPlatCurrentTib(void);
+
+// ---------------------------------------------------------------- messages
+// Message files are the indexed files of tools/msgc.py.  A bare file name is
+// looked for in the current directory, the DPATH directories and the
+// library's data directory; a name with a drive or a separator is used as
+// given.  The text of NUMBER, with "%1".."%9" replaced by the first COUNT
+// insertion strings (at most 9), goes into BUFFER without a terminator;
+// *length gets its size.  Return codes: 0; 316 the text was cut at SIZE
+// bytes (*length is SIZE); 317 no such message; 2 no such file; 318 the file
+// cannot be read; 319 it is not a message file; 320 more than 9 insertions;
+// 87 a null argument.  *length is 0 on every failure but 316.
+enum { PLAT_ERROR_MR_INV_MSGF_FORMAT = 319, PLAT_ERROR_MR_INV_IVCOUNT = 320 };
+// SEGMENT names messages bound into a module, which do not exist here: pass null.
+plat_rc DosTrueGetMessage(const void *segment, const char *const *inserts, uint32_t count, char *buffer,
+                          uint32_t size, uint32_t number, const char *file, uint32_t *length);
+plat_rc DosGetMessage(const char *const *inserts, uint32_t count, char *buffer, uint32_t size,
+                      uint32_t number, const char *file, uint32_t *length);
+// Expands the insertions of a text already in memory, as above.
+plat_rc DosInsertMessage(const char *const *inserts, uint32_t count, const char *text, uint32_t text_length,
+                         char *buffer, uint32_t size, uint32_t *length);
+// Writes LENGTH bytes of a message to a handle.
+plat_rc DosPutMessage(plat_handle handle, uint32_t length, const char *text);
 
 // ---------------------------------------------------------------- platform's own entries
 // A module registers the routine that the loader would call when the process

@@ -81,7 +81,7 @@ TEST(ThreadData, EachThreadHasItsOwnRecord) {
     pthread_join(thread, &result);
     auto *seen = static_cast<std::pair<std::uint32_t, vrx::HeapRecord *> *>(result);
     EXPECT_EQ(seen->first, 1u);
-    EXPECT_EQ(seen->second, vrx::_reg_heap);
+    EXPECT_EQ(seen->second, *vrx::xdata::_reg_heap);
     delete seen;
     EXPECT_EQ(*vrx::_errno(), 5);
     EXPECT_EQ(*vrx::__doserrno(), 123u);

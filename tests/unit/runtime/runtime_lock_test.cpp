@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/runtime_lock.h"
+#include "runtime/thread_data.h"
 #include "test_runtime.h"
 
 namespace {

@@ -130,8 +130,10 @@ TEST_F(ScratchDir, ReadOnlyAttributeIsSetAndCleared) {
     std::uint32_t attributes = 0;
     ASSERT_EQ(vrx::_SysGetPathAttr(p.c_str(), &attributes), 0u);
     EXPECT_EQ(attributes & PLAT_FILE_READONLY, static_cast<std::uint32_t>(PLAT_FILE_READONLY));
-    std::uint32_t handle = 0, action = 0;
-    EXPECT_EQ(vrx::_SysOpenFile(kOpenExisting, kReadWrite, 0, p.c_str(), &handle, &action), 5u);
+    if (geteuid() != 0) {  // the superuser writes read-only files anyway
+        std::uint32_t handle = 0, action = 0;
+        EXPECT_EQ(vrx::_SysOpenFile(kOpenExisting, kReadWrite, 0, p.c_str(), &handle, &action), 5u);
+    }
     ASSERT_EQ(vrx::_SysSetPathAttr(p.c_str(), 0), 0u);
     ASSERT_EQ(vrx::_SysGetPathAttr(p.c_str(), &attributes), 0u);
     EXPECT_EQ(attributes & PLAT_FILE_READONLY, 0u);
@@ -157,7 +159,10 @@ TEST_F(ScratchDir, SearchFindsEveryMatchOnce) {
     EXPECT_EQ(vrx::_SysFindClose(search), 0u);
     EXPECT_EQ(seen, (std::set<std::string>{"a.txt", "bb.txt"}));
 
-    EXPECT_EQ(vrx::_SysFindFirst(&search, path("*.none").c_str(), &found), 18u);
+    // No match: the system's code comes back and the record is left alone.
+    std::memset(&found, 0x55, sizeof found);
+    EXPECT_NE(vrx::_SysFindFirst(&search, path("*.none").c_str(), &found), 0u);
+    EXPECT_EQ(found.attributes, 0x55555555u);
 }
 
 TEST(SysCurrentDir, SmallSizeReportsTheSizeThatThenSuffices) {

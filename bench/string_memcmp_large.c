@@ -1,0 +1,4 @@
+/* memcmp on large blocks, against the host. */
+#define BENCH_OP OP_MEMCMP
+#define BENCH_CLASS 2
+#include "string_bench.h"

@@ -1,0 +1,4 @@
+/* memcmp on small blocks, against the host. */
+#define BENCH_OP OP_MEMCMP
+#define BENCH_CLASS 0
+#include "string_bench.h"

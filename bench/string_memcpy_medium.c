@@ -1,0 +1,4 @@
+/* memcpy on medium blocks, against the host. */
+#define BENCH_OP OP_MEMCPY
+#define BENCH_CLASS 1
+#include "string_bench.h"

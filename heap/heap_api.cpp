@@ -1,0 +1,350 @@
+// The heap functions that take a heap or a block: creating, opening,
+// growing and destroying heaps, allocation, freeing, reallocation, sizes,
+// owners, statistics and pools.
+//
+// A heap's head magic is read before its lock is taken (and again under
+// it), so a destroyed heap is refused instead of waited on.
+#include "heap/heap_internal.h"
+#include "runtime/deferral.h"
+#include "runtime/runtime_data.h"
+
+namespace vrx {
+
+namespace {
+
+inline std::uint32_t addr_of(const void *p) { return reinterpret_cast<std::uint32_t>(p); }
+
+void copy_bytes(void *to, const void *from, std::uint32_t n) {
+    auto *d = static_cast<std::uint32_t *>(to);
+    auto *s = static_cast<const std::uint32_t *>(from);
+    std::uint32_t words = n / 4;
+    for (std::uint32_t i = 0; i < words; ++i) d[i] = s[i];
+    auto *db = reinterpret_cast<unsigned char *>(d + words);
+    auto *sb = reinterpret_cast<const unsigned char *>(s + words);
+    for (std::uint32_t i = 0; i < (n & 3); ++i) db[i] = sb[i];
+}
+
+void clear_bytes(void *to, std::uint32_t n) {
+    auto *d = static_cast<unsigned char *>(to);
+    while (n != 0 && (addr_of(d) & 3) != 0) {
+        *d++ = 0;
+        --n;
+    }
+    auto *w = reinterpret_cast<std::uint32_t *>(d);
+    for (std::uint32_t i = 0; i < n / 4; ++i) w[i] = 0;
+    d = reinterpret_cast<unsigned char *>(w + n / 4);
+    for (std::uint32_t i = 0; i < (n & 3); ++i) d[i] = 0;
+}
+
+// The heap named by a large block's header: the word before the block, or
+// for a tracked block the word 12 bytes before it.
+HeapRecord *header_heap(const void *block) {
+    auto *words = static_cast<const std::uint32_t *>(block);
+    std::uint32_t owner = words[-1] != 0 ? words[-1] : words[-3];
+    return reinterpret_cast<HeapRecord *>(owner);
+}
+
+}  // namespace
+
+HeapRecord *_ucreate(void *memory, std::size_t size, int clean, int type, HeapGetMore get_more,
+                     HeapRelease release) {
+    if (!traversal_lock_setup()) return nullptr;
+    if (memory == nullptr || size < kHeapRecordBytes) return nullptr;
+    std::uint32_t start = addr_of(memory);
+    std::uint32_t aligned = (start + 15) & ~15u;
+    std::uint32_t front = aligned - start;
+    if (aligned < start || size - front < kHeapRecordBytes) return nullptr;
+    std::uint32_t remaining = static_cast<std::uint32_t>(size) - front;
+    auto *heap = reinterpret_cast<HeapRecord *>(aligned);
+    clear_bytes(heap, kHeapRecordBytes);
+    bool shared = (type & kHeapTypeShared) != 0;
+    unsigned kind = static_cast<unsigned>(type) & ~kHeapTypeShared;
+    if (kind != kHeapTypeTiled && kind != kHeapTypeRegular) return nullptr;
+    heap->shared = shared ? 1 : 0;
+    heap->tiled = kind == kHeapTypeTiled ? 1 : 0;
+    heap->lowest = 0xFFFFFFFFu;
+    heap->highest_end = 1;
+    heap->smallest_segment = 0xFFFFFFFFu;
+    heap->debug_fields[1] = 0xFFFFFFFFu;  // free-entry chain of the tracking table: empty
+    heap->debug_fields[3] = 0xFFFFFFFFu;  // depth of recorded call chains: not yet read
+    heap->debug_fields[7] = 0xFFFFFFFFu;
+    heap->get_more = get_more;
+    heap->release = release;
+    if ((shared ? _SemSharedCreate(&heap->lock, 1) : _SemCreate(&heap->lock, 1)) != kSemOk) return nullptr;
+    heap->locking = 1;
+    heap->head_magic = heap->tail_magic = kHeapMagic;
+    heap_register(heap);
+    if (remaining > kHeapRecordBytes) {
+        void *rest = reinterpret_cast<char *>(heap) + kHeapRecordBytes;
+        if (add_memory(heap, rest, remaining - kHeapRecordBytes, clean)) heap->initial_segment = rest;
+    }
+    return heap;
+}
+
+HeapRecord *_uaddmem(HeapRecord *heap, void *memory, std::size_t size, int clean) {
+    if (heap == nullptr || memory == nullptr) return nullptr;
+    if (!heap_is_live(heap)) return nullptr;
+    DeferralScope deferral;
+    if (!heap_lock(heap)) _CrtInternalError("_uaddmem", 3001);
+    bool added = heap->head_magic == kHeapMagic && add_memory(heap, memory, static_cast<std::uint32_t>(size), clean);
+    if (!heap_unlock(heap)) _CrtInternalError("_uaddmem", 3002);
+    return added ? heap : nullptr;
+}
+
+int _uopen(HeapRecord *heap) {
+    if (!traversal_lock_setup()) return -1;
+    if (heap == nullptr || (reinterpret_cast<std::uintptr_t>(heap) & 15) != 0 || heap->head_magic != kHeapMagic)
+        return -1;
+    heap_register(heap);
+    if (!heap->locking) return 0;
+    return _SemOpen(&heap->lock);
+}
+
+int _uclose(HeapRecord *heap) {
+    if (!heap_is_live(heap)) return -1;
+    heap_unregister(heap);
+    if (!heap->locking) return 0;
+    return _SemClose(&heap->lock);
+}
+
+int _udestroy(HeapRecord *heap, int force) {
+    if (!heap_is_live(heap)) return -1;
+    if (force == 0 && heap->large_bytes != 0) return 0;
+    if (heap->release != nullptr) {
+        HeapSegment *seg = heap->segments;
+        while (seg != nullptr) {
+            if (seg->magic != kSegmentMagicHead || seg->magic_tail != kSegmentMagicTail) return -1;
+            HeapSegment *next = seg->next;
+            char *area = reinterpret_cast<char *>(seg) - seg->front_offset;
+            if (area != heap->initial_segment) heap->release(heap, area, seg->tail_slack + seg->usable + 16);
+            seg = next;
+        }
+    }
+    heap->segments = nullptr;
+    heap_unregister(heap);
+    clear_bytes(heap, kHeapRecordBytes);
+    heap->head_magic = heap->tail_magic = kHeapDeadMagic;
+    return 0;
+}
+
+void *_umalloc(HeapRecord *heap, std::size_t size) {
+    DeferralScope deferral;
+    if (size == 0 || !heap_is_live(heap)) return nullptr;
+    if (!heap_lock(heap)) return nullptr;
+    void *result = nullptr;
+    if (heap->head_magic == kHeapMagic) {
+        std::uint32_t n = static_cast<std::uint32_t>(size);
+        result = in_pool_range(heap, n) ? pool_take(heap, n) : large_alloc(heap, n, false);
+    }
+    if (!heap_unlock(heap)) _CrtInternalError("malloc", 3101);
+    return result;
+}
+
+void *_ucalloc(HeapRecord *heap, std::size_t count, std::size_t size) {
+    std::uint64_t total = static_cast<std::uint64_t>(count) * size;
+    if (total > 0xFFFFFFFFu) return nullptr;
+    std::uint32_t n = static_cast<std::uint32_t>(total);
+    void *block = _umalloc(heap, n);
+    if (block == nullptr) return nullptr;
+    if (PoolTile *tile = tile_of(block)) {
+        clear_bytes(block, pool_cell_usable(tile));
+        return block;
+    }
+    if (n < 17) {
+        clear_bytes(block, n);
+        return block;
+    }
+    char marker = *static_cast<char *>(block);
+    if (marker == kDirtyMarker) {
+        clear_bytes(block, n);
+    } else if (marker == kCleanMarker) {
+        *static_cast<char *>(block) = 0;
+    } else {
+        return nullptr;
+    }
+    return block;
+}
+
+void _ufree(void *block) {
+    DeferralScope deferral;
+    if (block == nullptr) return;
+    if (PoolTile *tile = tile_of(block)) {
+        pool_return(tile, block);
+        return;
+    }
+    HeapRecord *heap = header_heap(block);
+    if (!heap_is_live(heap)) return;
+    if (!heap_lock(heap)) _CrtInternalError("free", 3201);
+    if (heap->head_magic == kHeapMagic) large_free(heap, block);
+    if (!heap_unlock(heap)) _CrtInternalError("free", 3202);
+}
+
+void *_urealloc(void *block, std::size_t size) {
+    DeferralScope deferral;
+    if (block == nullptr) return nullptr;
+    PoolTile *tile = tile_of(block);
+    HeapRecord *heap = tile != nullptr ? tile->heap : header_heap(block);
+    if (!heap_is_live(heap)) return nullptr;
+    if (!heap_lock(heap)) return nullptr;
+    if (heap->head_magic != kHeapMagic) {
+        if (!heap_unlock(heap)) _CrtInternalError("realloc", 3301);
+        return nullptr;
+    }
+    auto n = static_cast<std::uint32_t>(size);
+    void *result = nullptr;
+    bool free_cell_after = false;
+    if (n == 0) {
+        if (tile != nullptr)
+            free_cell_after = true;
+        else
+            large_free(heap, block);
+    } else if (tile != nullptr) {
+        std::uint32_t old = pool_cell_usable(tile);
+        if (n == old) {
+            result = block;
+        } else {
+            result = large_alloc(heap, n, false);
+            if (result != nullptr) {
+                copy_bytes(result, block, n < old ? n : old);
+                free_cell_after = true;
+            }
+        }
+    } else {
+        auto *words = static_cast<std::uint32_t *>(block);
+        bool tracked = words[-1] == 0;
+        std::uint32_t old = tracked ? words[-2] - 12 : words[-2];
+        if (tracked || (heap->tiled && old > kTiledWholeSegment)) {
+            if (n == old) {
+                result = block;
+            } else {
+                result = large_alloc(heap, n, false);
+                if (result != nullptr) {
+                    copy_bytes(result, block, n < old ? n : old);
+                    large_free(heap, block);
+                }
+            }
+        } else {
+            std::uint32_t old_len = listed_length(old);
+            std::uint32_t new_len = listed_length(n);
+            if (new_len < n) {
+                result = nullptr;
+            } else if (new_len == old_len) {
+                words[-2] = n;
+                result = block;
+            } else if (new_len < old_len) {
+                char *tail = static_cast<char *>(block) - 16 + new_len;
+                auto *h = reinterpret_cast<OrdinaryHeader *>(tail);
+                h->size = old_len - new_len - 8;
+                h->heap = heap;
+                large_free_internal(heap, tail + 8);
+                words[-2] = n;
+                result = block;
+            } else {
+                result = large_alloc(heap, n, false);
+                if (result != nullptr) {
+                    copy_bytes(result, block, old);
+                    large_free(heap, block);
+                }
+            }
+        }
+    }
+    if (!heap_unlock(heap)) _CrtInternalError("realloc", 3302);
+    if (free_cell_after) pool_return(tile, block);
+    return result;
+}
+
+int _uheapmin(HeapRecord *heap) {
+    DeferralScope deferral;
+    if (!heap_is_live(heap)) return -1;
+    if (!heap_lock(heap)) return 0;
+    int result = 0;
+    if (heap->head_magic != kHeapMagic) {
+        result = -1;
+    } else if (!pool_release_empty(heap, heap->keep_empty != 0)) {
+        result = -1;
+    } else if (heap->release != nullptr && heap->root.size >= heap->smallest_segment) {
+        HeapSegment **link = &heap->segments;
+        while (*link != nullptr) {
+            HeapSegment *seg = *link;
+            if (seg->magic != kSegmentMagicHead || seg->magic_tail != kSegmentMagicTail) {
+                result = -1;
+                break;
+            }
+            char *area = reinterpret_cast<char *>(seg) - seg->front_offset;
+            if (area != heap->initial_segment && seg->usable <= heap->root.size &&
+                tree_take_exact(heap, reinterpret_cast<char *>(seg) + 16, seg->usable)) {
+                *link = seg->next;
+                heap->total_bytes -= seg->usable;
+                heap->release(heap, area, seg->tail_slack + seg->usable + 16);
+                continue;
+            }
+            link = &seg->next;
+        }
+        recompute_segment_bounds(heap);
+    }
+    if (!heap_unlock(heap)) _CrtInternalError("_heapmin", 3401);
+    return result;
+}
+
+HeapRecord *_udefault(HeapRecord *heap) {
+    ThreadData *td = _CrtGetLocalData();
+    HeapRecord *previous = default_heap_override != nullptr ? default_heap_override : td->default_heap;
+    if (heap == nullptr) return previous;
+    if (!heap_is_live(heap)) return nullptr;
+    td->default_heap = heap;
+    default_heap_override = nullptr;
+    return previous;
+}
+
+HeapRecord *_mheap(const void *block) {
+    if (block == nullptr) return nullptr;
+    PoolTile *tile = tile_of(block);
+    HeapRecord *heap = tile != nullptr ? tile->heap : header_heap(block);
+    return heap_is_live(heap) ? heap : nullptr;
+}
+
+std::size_t _msize(const void *block) {
+    if (block == nullptr) return 0;
+    if (PoolTile *tile = tile_of(block)) return pool_cell_usable(tile);
+    auto *words = static_cast<const std::uint32_t *>(block);
+    return words[-1] == 0 ? words[-2] - 12 : words[-2];
+}
+
+int _ustats(HeapRecord *heap, HeapStats *stats) {
+    DeferralScope deferral;
+    if (!heap_is_live(heap) || stats == nullptr) return -1;
+    if (!heap_lock(heap)) return -1;
+    int result = -1;
+    if (heap->head_magic == kHeapMagic) {
+        *stats = HeapStats{};
+        stats->total = heap->total_bytes;
+        stats->used = heap->pool_bytes + heap->large_bytes;
+        stats->tiled = heap->tiled;
+        stats->shared = heap->shared;
+        stats->largest_free = heap->root.size;
+        stats->allocations = heap->pool_allocs + heap->large_allocs;
+        stats->frees = heap->pool_frees + heap->large_frees;
+        stats->pool_min = heap->pool_min;
+        stats->pool_max = heap->pool_max;
+        stats->tile_bytes = heap->tile_bytes;
+        stats->pool_allocations = heap->pool_allocs;
+        stats->pool_frees = heap->pool_frees;
+        stats->pool_alignment = heap->pool_align_copy;
+        stats->pool_used = heap->pool_bytes;
+        result = 0;
+    }
+    if (!heap_unlock(heap)) _CrtInternalError("_ustats", 3501);
+    return result;
+}
+
+int _upool(HeapRecord *heap, std::size_t min, std::size_t max, std::size_t cells, int flags) {
+    DeferralScope deferral;
+    if (!heap_is_live(heap)) return 1;
+    if (!heap_lock(heap)) return -1;
+    int result = pool_configure(heap, static_cast<std::uint32_t>(min), static_cast<std::uint32_t>(max),
+                                static_cast<std::uint32_t>(cells), static_cast<std::uint32_t>(flags));
+    if (!heap_unlock(heap)) _CrtInternalError("_upool", 3601);
+    return result;
+}
+
+}  // namespace vrx

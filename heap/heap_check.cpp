@@ -1,0 +1,235 @@
+// Heap checking, filling and walking: one routine visits the allocated list,
+// the pools and the free tree, stopping at the first damaged structure.
+//
+// Every pointer read from the heap is checked to lie inside the heap's
+// segments before it is followed, so that most damage is found without a
+// memory fault.  What remains (a fault while reading an address that passed
+// those checks) is for the recovery point of the exception model; see
+// HEAP-CHECK RECOVERY below.
+#include <vrxplat/vrxplat.h>
+
+#include "heap/heap_internal.h"
+#include "runtime/deferral.h"
+#include "runtime/runtime_data.h"
+
+namespace vrx {
+
+namespace {
+
+inline std::uint32_t addr_of(const void *p) { return reinterpret_cast<std::uint32_t>(p); }
+
+struct Walk {
+    HeapRecord *heap;
+    bool fill;
+    unsigned char fill_byte;
+    HeapWalkCallback callback;
+    bool stopped = false;  // the callback asked to stop
+
+    // Reports a sound entry; false when the walk is to stop.
+    bool report(const void *entry, std::uint32_t length, int kind) {
+        if (callback == nullptr) return true;
+        if (callback(entry, length, kind, kHeapOk, nullptr, 0) != 0) stopped = true;
+        return !stopped;
+    }
+    int bad(const void *entry, std::uint32_t length, int kind) {
+        if (callback != nullptr) callback(entry, length, kind, kHeapBadNode, nullptr, 0);
+        return kHeapBadNode;
+    }
+    void fill_range(void *at, std::uint32_t length) {
+        auto *p = static_cast<unsigned char *>(at);
+        for (std::uint32_t i = 0; i < length; ++i) p[i] = fill_byte;
+    }
+};
+
+// A stack of tree links for the in-order visit; grows into system memory
+// when the tree is deeper than its own slots.
+class LinkStack {
+public:
+    ~LinkStack() {
+        if (heap_slots_ != nullptr) DosFreeMem(heap_slots_);
+    }
+    bool push(const TreeLink *link) {
+        if (count_ == capacity_ && !grow()) return false;
+        slots_[count_++] = link;
+        return true;
+    }
+    const TreeLink *pop() { return slots_[--count_]; }
+    bool empty() const { return count_ == 0; }
+
+private:
+    bool grow() {
+        std::uint32_t capacity = capacity_ * 4;
+        void *memory = nullptr;
+        if (DosAllocMem(&memory, capacity * sizeof(const TreeLink *), PLAT_PAG_COMMIT | PLAT_PAG_READ | PLAT_PAG_WRITE) != 0)
+            return false;
+        auto **slots = static_cast<const TreeLink **>(memory);
+        for (std::uint32_t i = 0; i < count_; ++i) slots[i] = slots_[i];
+        if (heap_slots_ != nullptr) DosFreeMem(heap_slots_);
+        heap_slots_ = memory;
+        slots_ = slots;
+        capacity_ = capacity;
+        return true;
+    }
+    const TreeLink *inline_slots_[256];
+    const TreeLink **slots_ = inline_slots_;
+    std::uint32_t count_ = 0;
+    std::uint32_t capacity_ = 256;
+    void *heap_slots_ = nullptr;
+};
+
+int check_allocated_list(Walk &w) {
+    HeapRecord *heap = w.heap;
+    std::uint32_t limit = heap->total_bytes / 32 + 1;
+    ListedHeader *previous = nullptr;
+    for (auto *h = static_cast<ListedHeader *>(heap->alloc_list); h != nullptr; h = h->next) {
+        std::uint32_t at = addr_of(h);
+        if ((at & 15) != 0 || !inside_segments(heap, at, 16) || limit-- == 0) return w.bad(h, 16, kWalkUsed);
+        if (h->heap != heap || h->size > heap->large_bytes || h->prev != previous ||
+            !inside_segments(heap, at, listed_length(h->size)))
+            return w.bad(reinterpret_cast<char *>(h) + 16, h->size, kWalkUsed);
+        if (!w.report(reinterpret_cast<char *>(h) + 16, h->size, kWalkUsed)) return kHeapOk;
+        previous = h;
+    }
+    return kHeapOk;
+}
+
+int check_tile(Walk &w, PoolTile *tile, PoolTile *previous, std::uint32_t cls) {
+    HeapRecord *heap = w.heap;
+    std::uint32_t at = addr_of(tile);
+    if ((at & 15) != 0 || !inside_segments(heap, at, sizeof(PoolTile))) return w.bad(tile, sizeof(PoolTile), kWalkUsed);
+    std::uint32_t cell = heap->pool_base + cls * heap->pool_align;
+    bool page = cell <= kSmallCellLimit;
+    std::uint32_t length = page ? kPageSize : ordinary_length(cell * tile->cell_count + 24);
+    if (tile->magic != (page ? kPageTileMagic : kBlockTileMagic) || tile->heap != heap || tile->cls != cls ||
+        tile->prev != previous || (page && ((at & (kPageSize - 1)) != 0 || tile->cell_count != kPageCellArea / cell)) ||
+        tile->in_use > tile->cell_count || !inside_segments(heap, at, length))
+        return w.bad(tile, length, kWalkUsed);
+    std::uint32_t first = at + sizeof(PoolTile);
+    std::uint32_t end = first + cell * tile->cell_count;
+    std::uint32_t fresh = addr_of(tile->next_fresh);
+    if (fresh != 0 && (fresh < first || fresh >= end || (fresh - first) % cell != 0)) return w.bad(tile, length, kWalkUsed);
+    std::uint32_t budget = tile->cell_count;
+    for (void *c = tile->free_cells; c != nullptr; c = *static_cast<void **>(c)) {
+        std::uint32_t ca = addr_of(c);
+        if (ca < first || ca >= end || (ca - first) % cell != 0 || budget-- == 0) return w.bad(tile, length, kWalkUsed);
+    }
+    return kHeapOk;
+}
+
+int check_pools(Walk &w) {
+    HeapRecord *heap = w.heap;
+    // The page region and the cached pages.
+    bool region_set = heap->carve_ptr != nullptr, bytes_set = heap->carve_bytes != 0;
+    if (region_set != bytes_set || (addr_of(heap->carve_ptr) & (kPageSize - 1)) != 0 ||
+        heap->carve_bytes % kPageSize != 0 || heap->carve_bytes > kRegionMaxBytes ||
+        (region_set && !inside_segments(heap, addr_of(heap->carve_ptr), heap->carve_bytes)))
+        return w.bad(heap->carve_ptr, heap->carve_bytes, kWalkFree);
+    if (region_set) {
+        if (w.fill) w.fill_range(heap->carve_ptr, heap->carve_bytes);
+        if (!w.report(heap->carve_ptr, heap->carve_bytes, kWalkFree)) return kHeapOk;
+    }
+    std::uint32_t pages = 0;
+    for (void *page = heap->cached_pages; page != nullptr; page = *static_cast<void **>(page)) {
+        if ((addr_of(page) & (kPageSize - 1)) != 0 || !inside_segments(heap, addr_of(page), kPageSize) ||
+            ++pages > heap->cached_page_bytes / kPageSize)
+            return w.bad(page, kPageSize, kWalkFree);
+        if (w.fill) w.fill_range(static_cast<char *>(page) + 4, kPageSize - 4);
+        if (!w.report(page, kPageSize, kWalkFree)) return kHeapOk;
+    }
+    if (pages * kPageSize != heap->cached_page_bytes) return w.bad(heap->cached_pages, heap->cached_page_bytes, kWalkFree);
+    if (heap->class_table == nullptr) return kHeapOk;
+    std::uint32_t a = heap->pool_align;
+    std::uint32_t table = addr_of(heap->class_table);
+    if ((a != 4 && a != 8 && a != 16) || heap->pool_align_copy != a || (1u << heap->pool_shift) != a ||
+        heap->pool_base % a != 0 || heap->pool_max_rounded % a != 0 || heap->pool_max_rounded < heap->pool_base)
+        return w.bad(heap, sizeof(HeapRecord), kWalkUsed);
+    std::uint32_t classes = (heap->pool_max_rounded - heap->pool_base) / a + 1;
+    if ((table & 15) != 8 || !inside_segments(heap, table, classes * 12)) return w.bad(heap->class_table, classes * 12, kWalkUsed);
+    for (std::uint32_t c = 0; c < classes; ++c) {
+        PoolClass &pc = heap->class_table[c];
+        PoolTile *lists[2] = {pc.available, pc.full};
+        for (PoolTile *tile : lists) {
+            PoolTile *previous = nullptr;
+            std::uint32_t budget = heap->tile_bytes / 32 + 1;
+            for (; tile != nullptr; previous = tile, tile = tile->next) {
+                if (budget-- == 0) return w.bad(tile, sizeof(PoolTile), kWalkUsed);
+                int status = check_tile(w, tile, previous, c);
+                if (status != kHeapOk) return status;
+            }
+        }
+    }
+    return kHeapOk;
+}
+
+int check_tree(Walk &w) {
+    HeapRecord *heap = w.heap;
+    LinkStack stack;
+    std::uint32_t previous_end = 0;
+    std::uint32_t budget = heap->total_bytes / 16 + 1;
+    const TreeLink *link = &heap->root;
+    for (;;) {
+        // Down the left spine, checking each link against its parent.
+        while (link->addr != nullptr) {
+            FreeNode *node = link->addr;
+            std::uint32_t at = addr_of(node);
+            if ((at & 15) != 0 || link->size < 16 || (link->size & 15) != 0 || !inside_segments(heap, at, link->size) ||
+                budget-- == 0)
+                return w.bad(node, link->size, kWalkFree);
+            if (node->left.size > link->size || node->right.size > link->size)
+                return w.bad(node, link->size, kWalkFree);
+            if (!stack.push(link)) return w.bad(node, link->size, kWalkFree);
+            link = &node->left;
+        }
+        if (stack.empty()) return kHeapOk;
+        link = stack.pop();
+        FreeNode *node = link->addr;
+        std::uint32_t at = addr_of(node);
+        if (at <= previous_end && previous_end != 0) return w.bad(node, link->size, kWalkFree);
+        char *marker = reinterpret_cast<char *>(node) + 16;
+        if (link->size > 16 && *marker != kCleanMarker && *marker != kDirtyMarker)
+            return w.bad(node, link->size, kWalkFree);
+        if (w.fill && link->size > 16) {
+            w.fill_range(marker, link->size - 16);
+            *marker = kDirtyMarker;
+        }
+        if (!w.report(node, link->size, kWalkFree)) return kHeapOk;
+        previous_end = at + link->size;
+        link = &node->right;
+    }
+}
+
+}  // namespace
+
+int heap_check(HeapRecord *heap, bool fill, unsigned char fill_byte, HeapWalkCallback callback) {
+    // A handle that is not a live heap is refused before its lock is touched.
+    if (!heap_is_live(heap)) return kHeapBadBegin;
+    DeferralScope deferral;
+    if (!heap_lock(heap)) _CrtInternalError("traverse", 5001);
+    if (!traversal_lock_setup() || _SemRequest(traversal_lock(), -1) != kSemOk) _CrtInternalError("traverse", 5002);
+    // HEAP-CHECK RECOVERY: the exception model installs its recovery point
+    // here (process-wide, used only under the traversal lock).  A memory
+    // fault while a structure is examined must come back as status 2 with
+    // that entry reported to the callback; until then a fault on an address
+    // that passed the segment checks ends the program as any fault does.
+    Walk w{heap, fill, fill_byte, callback};
+    int status;
+    if (heap->head_magic != kHeapMagic || heap->tail_magic != kHeapMagic) {
+        status = kHeapBadBegin;
+    } else if (heap->total_bytes == 0 && heap->large_bytes == 0) {
+        status = kHeapEmpty;
+    } else {
+        // The tracking table of the debugging heap would be checked first.
+        status = check_allocated_list(w);
+        if (status == kHeapOk && !w.stopped) status = check_pools(w);
+        if (status == kHeapOk && !w.stopped) status = check_tree(w);
+    }
+    if (_SemRelease(traversal_lock()) != kSemOk) _CrtInternalError("traverse", 5003);
+    if (!heap_unlock(heap)) _CrtInternalError("traverse", 5004);
+    return status;
+}
+
+int _uheapchk(HeapRecord *heap) { return heap_check(heap, false, 0, nullptr); }
+int _uheapset(HeapRecord *heap, unsigned fill) { return heap_check(heap, true, static_cast<unsigned char>(fill), nullptr); }
+int _uheap_walk(HeapRecord *heap, HeapWalkCallback callback) { return heap_check(heap, false, 0, callback); }
+
+}  // namespace vrx

@@ -1,0 +1,354 @@
+// The heap manager's records and the operations its parts share.
+//
+// A heap is one HeapRecord at the start of memory that its creator gives;
+// a heap handle is a pointer to it.  Every memory area a heap is given
+// starts with a HeapSegment.  The large allocator keeps its free blocks in a
+// Cartesian tree that lives inside the free blocks themselves: ordered by
+// address in-order, by size from the root down.  The pools keep cells of
+// fixed sizes in tiles (PoolTile) found from a cell by its page or by a back
+// pointer.
+//
+// Everything below runs under the heap's lock unless a function says
+// otherwise.
+#ifndef VRX_HEAP_HEAP_INTERNAL_H
+#define VRX_HEAP_HEAP_INTERNAL_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "heap/heap.h"
+#include "runtime/runtime_lock.h"
+
+namespace vrx {
+
+inline constexpr std::uint32_t kHeapMagic = 0xBEEFAAAAu;
+inline constexpr std::uint32_t kHeapDeadMagic = 0xDEADBEEFu;
+inline constexpr std::uint16_t kSegmentMagicHead = 0xBEEFu;
+inline constexpr std::uint32_t kSegmentMagicTail = 0xBEEFBBBBu;
+inline constexpr std::uint32_t kPageTileMagic = 0xFEEDF00Du;
+inline constexpr std::uint32_t kBlockTileMagic = 0xFEEDC0DEu;
+
+inline constexpr std::uint32_t kHeapRecordBytes = 256;  // memory the record takes at the start
+inline constexpr std::uint32_t kPageSize = 4096;
+inline constexpr std::uint32_t kPageCellArea = 4064;      // a page less its tile header
+inline constexpr std::uint32_t kSmallCellLimit = 256;     // larger cells live in block tiles
+inline constexpr std::uint32_t kTiledWholeSegment = 65536;  // tiled heaps: larger blocks own a segment
+inline constexpr std::uint32_t kRegionMaxBytes = 61440;   // page region left after the first tile
+inline constexpr std::uint16_t kOrphanClass = 0xFFFF;     // tile left over from torn-down pools
+
+// Heap types of _ucreate.
+inline constexpr unsigned kHeapTypeTiled = 1;
+inline constexpr unsigned kHeapTypeShared = 2;
+inline constexpr unsigned kHeapTypeRegular = 4;
+
+// Check statuses.
+inline constexpr int kHeapOk = 0;
+inline constexpr int kHeapEmpty = 1;
+inline constexpr int kHeapBadNode = 2;
+inline constexpr int kHeapBadBegin = 3;
+// Walk entry kinds.
+inline constexpr int kWalkFree = 4;
+inline constexpr int kWalkUsed = 5;
+
+struct FreeNode;
+
+// A link of the free tree: the size of the block it points to and its address.
+struct TreeLink {
+    std::uint32_t size;
+    FreeNode *addr;
+};
+
+// The first 16 bytes of a free block.  Byte 16 of a block longer than 16
+// bytes is its clean marker.
+struct FreeNode {
+    TreeLink left;
+    TreeLink right;
+};
+
+inline constexpr char kCleanMarker = 'C';
+inline constexpr char kDirtyMarker = 'D';
+
+struct HeapRecord;
+using HeapGetMore = void *(*)(HeapRecord *heap, std::size_t *size, int *clean);
+using HeapRelease = void (*)(HeapRecord *heap, void *memory, std::size_t length);
+
+struct PoolClass;
+
+struct HeapRecord {
+    std::uint32_t head_magic;
+    RuntimeLock lock;
+    std::uint8_t locking;
+    std::uint8_t shared;
+    std::uint8_t internal;
+    std::uint8_t adding;
+    std::uint32_t pool_max;
+    std::uint32_t pool_min;
+    std::uint32_t pool_base;
+    std::uint32_t pool_shift;
+    std::uint32_t pool_align;
+    std::uint32_t pool_bytes;
+    std::uint32_t pool_allocs;
+    std::uint32_t pool_frees;
+    PoolClass *class_table;
+    std::uint8_t keep_empty;
+    std::uint8_t keep_empty_pad[3];
+    std::uint32_t pool_max_rounded;
+    void *cached_pages;
+    char *carve_ptr;
+    std::uint32_t cached_page_bytes;
+    std::uint32_t carve_bytes;
+    std::uint32_t pool_flags;
+    std::uint32_t pool_align_copy;
+    std::uint32_t cells_per_block_tile;
+    std::uint32_t tile_bytes;
+    std::uint32_t reserved0;
+    TreeLink root;
+    std::uint32_t tree_work[8];
+    void *alloc_list;
+    std::uint32_t lowest;
+    std::uint32_t highest_end;
+    std::uint32_t large_allocs;
+    std::uint32_t large_frees;
+    std::uint32_t total_bytes;
+    std::uint32_t large_bytes;
+    std::uint32_t smallest_segment;
+    HeapGetMore get_more;
+    HeapRelease release;
+    struct HeapSegment *segments;
+    void *initial_segment;
+    std::uint32_t debug_fields[8];
+    std::uint8_t tiled;
+    std::uint8_t busy;
+    std::uint8_t reserved1[10];
+    std::uint32_t tail_magic;
+};
+
+static_assert(offsetof(HeapRecord, lock) == 4);
+static_assert(offsetof(HeapRecord, locking) == 24 && offsetof(HeapRecord, shared) == 25 &&
+              offsetof(HeapRecord, internal) == 26 && offsetof(HeapRecord, adding) == 27);
+static_assert(offsetof(HeapRecord, pool_max) == 28 && offsetof(HeapRecord, pool_min) == 32);
+static_assert(offsetof(HeapRecord, pool_base) == 36 && offsetof(HeapRecord, pool_shift) == 40);
+static_assert(offsetof(HeapRecord, pool_align) == 44 && offsetof(HeapRecord, pool_bytes) == 48);
+static_assert(offsetof(HeapRecord, pool_allocs) == 52 && offsetof(HeapRecord, pool_frees) == 56);
+static_assert(offsetof(HeapRecord, class_table) == 60 && offsetof(HeapRecord, keep_empty) == 64);
+static_assert(offsetof(HeapRecord, pool_max_rounded) == 68 && offsetof(HeapRecord, cached_pages) == 72);
+static_assert(offsetof(HeapRecord, carve_ptr) == 76 && offsetof(HeapRecord, cached_page_bytes) == 80);
+static_assert(offsetof(HeapRecord, carve_bytes) == 84 && offsetof(HeapRecord, pool_flags) == 88);
+static_assert(offsetof(HeapRecord, pool_align_copy) == 92 && offsetof(HeapRecord, cells_per_block_tile) == 96);
+static_assert(offsetof(HeapRecord, tile_bytes) == 100 && offsetof(HeapRecord, reserved0) == 104);
+static_assert(offsetof(HeapRecord, root) == 108 && offsetof(HeapRecord, tree_work) == 116);
+static_assert(offsetof(HeapRecord, alloc_list) == 148 && offsetof(HeapRecord, lowest) == 152);
+static_assert(offsetof(HeapRecord, highest_end) == 156 && offsetof(HeapRecord, large_allocs) == 160);
+static_assert(offsetof(HeapRecord, large_frees) == 164 && offsetof(HeapRecord, total_bytes) == 168);
+static_assert(offsetof(HeapRecord, large_bytes) == 172 && offsetof(HeapRecord, smallest_segment) == 176);
+static_assert(offsetof(HeapRecord, get_more) == 180 && offsetof(HeapRecord, release) == 184);
+static_assert(offsetof(HeapRecord, segments) == 188 && offsetof(HeapRecord, initial_segment) == 192);
+static_assert(offsetof(HeapRecord, debug_fields) == 196 && offsetof(HeapRecord, tiled) == 228);
+static_assert(offsetof(HeapRecord, busy) == 229 && offsetof(HeapRecord, tail_magic) == 240);
+static_assert(sizeof(HeapRecord) == 244 && sizeof(HeapRecord) <= kHeapRecordBytes);
+static_assert(sizeof(TreeLink) == 8 && sizeof(FreeNode) == 16);
+
+struct HeapSegment {
+    std::uint16_t magic;        // 0xBEEF
+    std::uint8_t tail_slack;    // bytes of the caller's area the segment does not use
+    std::uint8_t front_offset;  // caller's area start to this header
+    std::uint32_t usable;       // segment length less this header
+    HeapSegment *next;
+    std::uint32_t magic_tail;   // 0xBEEFBBBB
+};
+static_assert(sizeof(HeapSegment) == 16);
+static_assert(offsetof(HeapSegment, tail_slack) == 2 && offsetof(HeapSegment, front_offset) == 3 &&
+              offsetof(HeapSegment, usable) == 4 && offsetof(HeapSegment, next) == 8 &&
+              offsetof(HeapSegment, magic_tail) == 12);
+
+// Header of a block handed to a caller (16 bytes; the caller's memory
+// follows at a multiple of 16).
+struct ListedHeader {
+    ListedHeader *prev;
+    ListedHeader *next;
+    std::uint32_t size;  // as requested (plus the slack of a whole tiled segment)
+    HeapRecord *heap;
+};
+static_assert(sizeof(ListedHeader) == 16);
+
+// Header of a block the heap takes for itself (8 bytes).
+struct OrdinaryHeader {
+    std::uint32_t size;
+    HeapRecord *heap;
+};
+static_assert(sizeof(OrdinaryHeader) == 8);
+
+inline constexpr std::uint32_t listed_length(std::uint32_t size) { return (size + 31) & ~15u; }
+inline constexpr std::uint32_t ordinary_length(std::uint32_t size) { return (size + 23) & ~15u; }
+static_assert(listed_length(13) == 32 && listed_length(1) == 32 && listed_length(16) == 32 &&
+              listed_length(17) == 48);
+static_assert(ordinary_length(8) == 16 && ordinary_length(9) == 32 && ordinary_length(65528) == 65536 &&
+              ordinary_length(65512) == 65520);
+
+struct PoolTile {
+    std::uint32_t magic;
+    HeapRecord *heap;
+    void *free_cells;
+    char *next_fresh;
+    std::uint32_t in_use;
+    std::uint16_t cell_count;
+    std::uint16_t cls;
+    PoolTile *prev;
+    PoolTile *next;
+};
+static_assert(sizeof(PoolTile) == 32);
+static_assert(offsetof(PoolTile, heap) == 4 && offsetof(PoolTile, free_cells) == 8 &&
+              offsetof(PoolTile, next_fresh) == 12 && offsetof(PoolTile, in_use) == 16 &&
+              offsetof(PoolTile, cell_count) == 20 && offsetof(PoolTile, cls) == 22 &&
+              offsetof(PoolTile, prev) == 24 && offsetof(PoolTile, next) == 28);
+
+struct PoolClass {
+    PoolTile *current;
+    PoolTile *available;
+    PoolTile *full;
+};
+static_assert(sizeof(PoolClass) == 12);
+
+struct HeapStats {
+    std::uint32_t total;
+    std::uint32_t used;
+    std::uint32_t tiled;
+    std::uint32_t shared;
+    std::uint32_t largest_free;
+    std::uint32_t allocations;
+    std::uint32_t frees;
+    std::uint32_t pool_min;
+    std::uint32_t pool_max;
+    std::uint32_t tile_bytes;
+    std::uint32_t pool_allocations;
+    std::uint32_t pool_frees;
+    std::uint32_t pool_alignment;
+    std::uint32_t pool_used;
+    std::uint32_t reserved[2];
+};
+static_assert(sizeof(HeapStats) == 64);
+
+using HeapWalkCallback = int (*)(const void *entry, std::size_t length, int kind, int status, const char *file,
+                                 std::size_t line);
+
+// ------------------------------------------------------------ helpers
+// The heaps this process created or opened.  A pointer taken from memory
+// that may be a program's (a tile header, the word before a block) is only
+// followed once it names one of them.
+inline constexpr unsigned kHeapRegistrySlots = 64;
+struct HeapRegistry {
+    HeapRecord *volatile slots[kHeapRegistrySlots];
+    volatile unsigned count;  // slots in use so far (removed ones are null)
+    volatile bool overflow;   // more heaps than slots: the others are not listed
+};
+extern HeapRegistry heap_registry;
+void heap_register(HeapRecord *heap);
+void heap_unregister(HeapRecord *heap);
+
+inline bool heap_is_live(const HeapRecord *heap) {
+    if (heap == nullptr || (reinterpret_cast<std::uintptr_t>(heap) & 15) != 0) return false;
+    unsigned n = heap_registry.count;
+    bool listed = false;
+    for (unsigned i = 0; i < n; ++i)
+        if (heap_registry.slots[i] == heap) {
+            listed = true;
+            break;
+        }
+    if (!listed && !heap_registry.overflow) return false;
+    return heap->head_magic == kHeapMagic;
+}
+
+// Takes and releases the heap's lock when the heap has one.
+inline bool heap_lock(HeapRecord *heap) { return !heap->locking || _SemRequest(&heap->lock, -1) == kSemOk; }
+inline bool heap_unlock(HeapRecord *heap) { return !heap->locking || _SemRelease(&heap->lock) == kSemOk; }
+
+// ------------------------------------------------------------ large allocator (heap_large.cpp)
+// A block for a caller (listed) or for the heap itself (ordinary); counts a
+// listed allocation.  Null when there is no memory.
+void *large_alloc(HeapRecord *heap, std::uint32_t size, bool internal);
+// Frees a listed or tracked block given by the caller's address; ignores
+// blocks that fail the checks.
+void large_free(HeapRecord *heap, void *block);
+// Frees an ordinary block of the heap's own.
+void large_free_internal(HeapRecord *heap, void *block);
+// Puts a free block into the tree with coalescing; the byte counts are the
+// caller's business.  Returns false (tree unchanged) when it overlaps a free
+// block.
+bool tree_insert(HeapRecord *heap, void *block, std::uint32_t length);
+// Adds memory as a segment; false when nothing was added.
+bool add_memory(HeapRecord *heap, void *memory, std::uint32_t size, int clean);
+// Recomputes lowest address, highest end and smallest segment.
+void recompute_segment_bounds(HeapRecord *heap);
+// Takes the free block at `block` out of the tree when it is there with
+// exactly `length` bytes.
+bool tree_take_exact(HeapRecord *heap, void *block, std::uint32_t length);
+// True when [start, start + length) lies inside one of the heap's segments.
+bool inside_segments(const HeapRecord *heap, std::uint32_t start, std::uint32_t length);
+
+// ------------------------------------------------------------ pools (heap_pool.cpp)
+// The tile that holds a pool cell of a live heap, or null.
+PoolTile *page_tile_of(const void *block);
+PoolTile *block_tile_of(const void *block);
+inline PoolTile *tile_of(const void *block) {
+    PoolTile *tile = page_tile_of(block);
+    return tile != nullptr ? tile : block_tile_of(block);
+}
+void *pool_take(HeapRecord *heap, std::uint32_t size);
+// Returns a cell to its tile; takes the heap's lock itself.
+void pool_return(PoolTile *tile, void *block);
+// The usable size of a cell.
+std::uint32_t pool_cell_usable(const PoolTile *tile);
+// Hands the page region, the cached pages and (unless keep_tiles) the empty
+// tiles back to the tree.  False when a tile's magic is wrong.
+bool pool_release_empty(HeapRecord *heap, bool keep_tiles);
+// Hands back cached pages and the page region until the root reaches `need`.
+void pool_hand_back_for(HeapRecord *heap, std::uint32_t need);
+int pool_configure(HeapRecord *heap, std::uint32_t min, std::uint32_t max, std::uint32_t cells, std::uint32_t flags);
+
+inline bool in_pool_range(const HeapRecord *heap, std::uint32_t size) {
+    return size >= heap->pool_min && size <= heap->pool_max;
+}
+
+// ------------------------------------------------------------ process-wide
+RuntimeLock *traversal_lock();
+bool traversal_lock_setup();
+extern HeapRecord *default_heap_override;
+extern HeapRecord *tiled_heap;
+HeapRecord *current_default_heap();
+
+// ------------------------------------------------------------ exported functions
+HeapRecord *_ucreate(void *memory, std::size_t size, int clean, int type, HeapGetMore get_more,
+                     HeapRelease release);
+HeapRecord *_uaddmem(HeapRecord *heap, void *memory, std::size_t size, int clean);
+int _uopen(HeapRecord *heap);
+int _uclose(HeapRecord *heap);
+int _udestroy(HeapRecord *heap, int force);
+void *_ucalloc(HeapRecord *heap, std::size_t count, std::size_t size);
+void *_urealloc(void *block, std::size_t size);
+void _ufree(void *block);
+int _uheapmin(HeapRecord *heap);
+HeapRecord *_udefault(HeapRecord *heap);
+HeapRecord *_mheap(const void *block);
+std::size_t _msize(const void *block);
+int _ustats(HeapRecord *heap, HeapStats *stats);
+int _upool(HeapRecord *heap, std::size_t min, std::size_t max, std::size_t cells, int flags);
+int _uheapchk(HeapRecord *heap);
+int _uheapset(HeapRecord *heap, unsigned fill);
+int _uheap_walk(HeapRecord *heap, HeapWalkCallback callback);
+HeapRecord *_runtime_heap();
+int _heapmin();
+int _heapchk();
+int _heapset(unsigned fill);
+int _heap_walk(HeapWalkCallback callback);
+void *_tmalloc(std::size_t size);
+void *_tcalloc(std::size_t count, std::size_t size);
+void *_trealloc(void *block, std::size_t size);
+void _tfree(void *block);
+int _theapmin();
+
+// The check routine behind _uheapchk, _uheapset and _uheap_walk.
+int heap_check(HeapRecord *heap, bool fill, unsigned char fill_byte, HeapWalkCallback callback);
+
+}  // namespace vrx
+
+#endif

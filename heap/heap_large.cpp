@@ -1,0 +1,368 @@
+// The large allocator: first fit by address over the free tree, coalescing
+// on free, segments added as the heap grows.
+//
+// The free tree is a Cartesian tree: in-order it lists the free blocks by
+// address, and the size in every link is at least every size below it.  A
+// block's size is kept in the link that points to it, so the search for the
+// lowest-addressed block that fits needs only to look one link ahead.
+#include "heap/heap_internal.h"
+
+namespace vrx {
+
+namespace {
+
+inline std::uint32_t addr_of(const void *p) { return reinterpret_cast<std::uint32_t>(p); }
+inline char *bytes(void *p) { return static_cast<char *>(p); }
+
+inline void set_marker(void *block, std::uint32_t length, char marker) {
+    if (length > 16) bytes(block)[16] = marker;
+}
+
+// Joins two subtrees, every address of `lo` below every address of `hi`,
+// into *dst; of two roots the larger goes above (the lower one when equal).
+void tree_merge(TreeLink *dst, TreeLink lo, TreeLink hi) {
+    for (;;) {
+        if (lo.addr == nullptr) {
+            *dst = hi;
+            return;
+        }
+        if (hi.addr == nullptr) {
+            *dst = lo;
+            return;
+        }
+        if (lo.size >= hi.size) {
+            *dst = lo;
+            dst = &lo.addr->right;
+            lo = lo.addr->right;
+        } else {
+            *dst = hi;
+            dst = &hi.addr->left;
+            hi = hi.addr->left;
+        }
+    }
+}
+
+// Cuts the subtree `sub` by address `key` into the blocks below it (*lo)
+// and above it (*hi).
+void tree_split(TreeLink sub, const void *key, TreeLink *lo, TreeLink *hi) {
+    while (sub.addr != nullptr) {
+        FreeNode *node = sub.addr;
+        if (addr_of(node) < addr_of(key)) {
+            *lo = sub;
+            lo = &node->right;
+            sub = node->right;
+        } else {
+            *hi = sub;
+            hi = &node->left;
+            sub = node->left;
+        }
+    }
+    *lo = TreeLink{0, nullptr};
+    *hi = TreeLink{0, nullptr};
+}
+
+// Inserts a block that neither overlaps nor touches any free block.
+void tree_place(HeapRecord *heap, FreeNode *node, std::uint32_t length) {
+    TreeLink *link = &heap->root;
+    while (link->addr != nullptr && length < link->size)
+        link = addr_of(node) < addr_of(link->addr) ? &link->addr->left : &link->addr->right;
+    TreeLink below = *link;
+    tree_split(below, node, &node->left, &node->right);
+    *link = TreeLink{length, node};
+}
+
+void segment_release_whole(HeapRecord *heap, char *block) {
+    if (heap->release == nullptr) return;
+    HeapSegment **link = &heap->segments;
+    while (*link != nullptr) {
+        HeapSegment *seg = *link;
+        if (reinterpret_cast<char *>(seg) + 16 == block && seg != heap->initial_segment &&
+            reinterpret_cast<char *>(seg) - seg->front_offset != heap->initial_segment) {
+            *link = seg->next;
+            heap->total_bytes -= seg->usable;
+            heap->large_bytes -= seg->usable;
+            char *area = reinterpret_cast<char *>(seg) - seg->front_offset;
+            std::uint32_t length = seg->tail_slack + seg->usable + 16;
+            recompute_segment_bounds(heap);
+            heap->release(heap, area, length);
+            return;
+        }
+        link = &seg->next;
+    }
+}
+
+}  // namespace
+
+bool inside_segments(const HeapRecord *heap, std::uint32_t start, std::uint32_t length) {
+    std::uint32_t end = start + length;
+    if (end < start) return false;
+    for (const HeapSegment *seg = heap->segments; seg != nullptr; seg = seg->next) {
+        std::uint32_t s = addr_of(seg) + 16;
+        if (start >= s && end <= s + seg->usable) return true;
+    }
+    return false;
+}
+
+void recompute_segment_bounds(HeapRecord *heap) {
+    heap->lowest = 0xFFFFFFFFu;
+    heap->highest_end = 1;
+    heap->smallest_segment = 0xFFFFFFFFu;
+    for (HeapSegment *seg = heap->segments; seg != nullptr; seg = seg->next) {
+        std::uint32_t start = addr_of(seg);
+        if (start + 24 < heap->lowest) heap->lowest = start + 24;
+        if (start + 16 + seg->usable > heap->highest_end) heap->highest_end = start + 16 + seg->usable;
+        if (seg->usable < heap->smallest_segment) heap->smallest_segment = seg->usable;
+    }
+}
+
+bool tree_insert(HeapRecord *heap, void *block, std::uint32_t length) {
+    std::uint32_t start = addr_of(block);
+    std::uint32_t end = start + length;
+    // One descent finds the free blocks just below and just above.
+    TreeLink *lower = nullptr, *upper = nullptr;
+    bool upper_deeper = false;
+    for (TreeLink *link = &heap->root; link->addr != nullptr;) {
+        std::uint32_t at = addr_of(link->addr);
+        if (at < start) {
+            lower = link;
+            upper_deeper = false;
+            link = &link->addr->right;
+        } else if (at > start) {
+            upper = link;
+            upper_deeper = true;
+            link = &link->addr->left;
+        } else {
+            return false;
+        }
+    }
+    bool join_lower = false, join_upper = false;
+    if (lower != nullptr) {
+        std::uint32_t lower_end = addr_of(lower->addr) + lower->size;
+        if (lower_end > start) return false;
+        join_lower = lower_end == start;
+    }
+    if (upper != nullptr) {
+        std::uint32_t upper_start = addr_of(upper->addr);
+        if (upper_start < end) return false;
+        join_upper = upper_start == end;
+    }
+    if (!join_lower && !join_upper) {
+        auto *node = static_cast<FreeNode *>(block);
+        tree_place(heap, node, length);
+        set_marker(node, length, kDirtyMarker);
+        return true;
+    }
+    // Take the neighbours out, the deeper one first so that the other's link
+    // stays where it was found.
+    FreeNode *merged = static_cast<FreeNode *>(block);
+    std::uint32_t merged_length = length;
+    auto absorb = [&](TreeLink *link, bool is_lower) {
+        TreeLink taken = *link;
+        tree_merge(link, taken.addr->left, taken.addr->right);
+        merged_length += taken.size;
+        if (is_lower) merged = taken.addr;
+    };
+    if (join_lower && join_upper) {
+        if (upper_deeper) {
+            absorb(upper, false);
+            absorb(lower, true);
+        } else {
+            absorb(lower, true);
+            absorb(upper, false);
+        }
+    } else if (join_lower) {
+        absorb(lower, true);
+    } else {
+        absorb(upper, false);
+    }
+    tree_place(heap, merged, merged_length);
+    set_marker(merged, merged_length, kDirtyMarker);
+    return true;
+}
+
+bool tree_take_exact(HeapRecord *heap, void *block, std::uint32_t length) {
+    TreeLink *link = &heap->root;
+    while (link->addr != nullptr && link->addr != block)
+        link = addr_of(block) < addr_of(link->addr) ? &link->addr->left : &link->addr->right;
+    if (link->addr == nullptr || link->size != length) return false;
+    TreeLink taken = *link;
+    tree_merge(link, taken.addr->left, taken.addr->right);
+    return true;
+}
+
+bool add_memory(HeapRecord *heap, void *memory, std::uint32_t size, int clean) {
+    if (heap == nullptr || memory == nullptr) return false;
+    std::uint32_t start = addr_of(memory);
+    std::uint32_t aligned = (start + 15) & ~15u;
+    if (aligned < start) return false;
+    std::uint32_t front = aligned - start;
+    if (size < front) return false;
+    std::uint32_t length = (size - front) & ~15u;
+    if (length <= 32 || length > size) return false;
+    auto *seg = reinterpret_cast<HeapSegment *>(aligned);
+    seg->magic = kSegmentMagicHead;
+    seg->tail_slack = static_cast<std::uint8_t>(size - length);
+    seg->front_offset = static_cast<std::uint8_t>(front);
+    seg->usable = length - 16;
+    seg->magic_tail = kSegmentMagicTail;
+    heap->total_bytes += seg->usable;
+    if (aligned + 24 < heap->lowest) heap->lowest = aligned + 24;
+    if (aligned + length > heap->highest_end) heap->highest_end = aligned + length;
+    if (seg->usable < heap->smallest_segment) heap->smallest_segment = seg->usable;
+    seg->next = heap->segments;
+    heap->segments = seg;
+    // The segment's one block goes into the tree as a free block.
+    char *block = reinterpret_cast<char *>(seg) + 16;
+    tree_insert(heap, block, seg->usable);
+    set_marker(block, seg->usable, clean == 1 ? kCleanMarker : kDirtyMarker);
+    return true;
+}
+
+void *large_alloc(HeapRecord *heap, std::uint32_t size, bool internal) {
+    std::uint32_t need = internal ? ordinary_length(size) : listed_length(size);
+    if (need < size) return nullptr;
+    std::uint32_t extra = 0;
+    bool whole = false;
+    if (heap->root.size < need) {
+        if (heap->root.size + heap->cached_page_bytes + heap->carve_bytes >= need) pool_hand_back_for(heap, need);
+        if (heap->root.size < need) {
+            if (heap->get_more == nullptr) return nullptr;
+            std::uint32_t ask = internal ? ((need + 31) & ~15u) : ((need + 47) & ~15u);
+            if (ask < need) return nullptr;
+            std::size_t got = ask;
+            int clean = 0;
+            void *memory = heap->get_more(heap, &got, &clean);
+            if (memory == nullptr) return nullptr;
+            if (!add_memory(heap, memory, static_cast<std::uint32_t>(got), clean)) return nullptr;
+            if (heap->root.size < need) return nullptr;
+            if (heap->tiled && got > kTiledWholeSegment) {
+                whole = true;
+                extra = heap->root.size - need;
+            }
+        }
+    }
+    if (!internal) ++heap->large_allocs;
+    heap->large_bytes += need + extra;
+
+    // Search: the lowest-addressed block that fits.  Of equal sizes the lower
+    // address is brought up first.
+    TreeLink *link = &heap->root;
+    FreeNode *node;
+    std::uint32_t found;
+    for (;;) {
+        node = link->addr;
+        found = link->size;
+        while (node->left.size == found) {
+            TreeLink up = node->left;
+            node->left = up.addr->right;
+            up.addr->right = TreeLink{found, node};
+            *link = up;
+            node = up.addr;
+        }
+        if (node->left.size >= need) {
+            link = &node->left;
+            continue;
+        }
+        break;
+    }
+    char *block = reinterpret_cast<char *>(node);
+    if (found == need || whole) {
+        tree_merge(link, node->left, node->right);
+    } else {
+        std::uint32_t rest = found - need;
+        char marker = block[16];
+        // Rotate the larger child above while the remainder is smaller than it.
+        for (;;) {
+            TreeLink l = node->left, r = node->right;
+            if (r.size > l.size) {
+                if (rest >= r.size) break;
+                node->right = r.addr->left;
+                r.addr->left = TreeLink{rest, node};
+                *link = r;
+                link = &r.addr->left;
+            } else {
+                if (rest >= l.size) break;
+                node->left = l.addr->right;
+                l.addr->right = TreeLink{rest, node};
+                *link = l;
+                link = &l.addr->right;
+            }
+        }
+        auto *remainder = reinterpret_cast<FreeNode *>(block + need);
+        TreeLink l = node->left, r = node->right;
+        remainder->left = l;
+        remainder->right = r;
+        *link = TreeLink{rest, remainder};
+        set_marker(remainder, rest, marker);
+    }
+    if (internal) {
+        auto *h = reinterpret_cast<OrdinaryHeader *>(block);
+        h->size = size;
+        h->heap = heap;
+        return block + 8;
+    }
+    auto *h = reinterpret_cast<ListedHeader *>(block);
+    auto *head = static_cast<ListedHeader *>(heap->alloc_list);
+    h->prev = nullptr;
+    h->next = head;
+    h->size = size + extra;
+    h->heap = heap;
+    if (head != nullptr) head->prev = h;
+    heap->alloc_list = h;
+    return block + 16;
+}
+
+void large_free(HeapRecord *heap, void *p) {
+    auto *words = static_cast<std::uint32_t *>(p);
+    char *block = static_cast<char *>(p) - 16;
+    std::uint32_t start = addr_of(block);
+    bool tracked = words[-1] == 0;
+    std::uint32_t stored = words[-2];
+    std::uint32_t length = tracked ? ordinary_length(stored) : listed_length(stored);
+    // Every check comes before the block is touched: a block freed twice
+    // (now a free block whose links fill the header) or an address that is
+    // not a block leaves the list and the tree as they were.
+    if ((start & 15) != 0 || start + length <= start || start + length > heap->highest_end || start < heap->lowest - 24)
+        return;
+    auto *h = reinterpret_cast<ListedHeader *>(block);
+    if (!tracked) {
+        auto link_ok = [heap](ListedHeader *other) {
+            std::uint32_t a = addr_of(other);
+            return (a & 15) == 0 && a >= heap->lowest - 24 && a < heap->highest_end;
+        };
+        if (h->prev == nullptr ? heap->alloc_list != h : (!link_ok(h->prev) || h->prev->next != h)) return;
+        if (h->next != nullptr && (!link_ok(h->next) || h->next->prev != h)) return;
+    }
+    if (heap->tiled && !tracked && stored > kTiledWholeSegment) {
+        if (h->prev == nullptr)
+            heap->alloc_list = h->next;
+        else
+            h->prev->next = h->next;
+        if (h->next != nullptr) h->next->prev = h->prev;
+        ++heap->large_frees;
+        segment_release_whole(heap, block);
+        return;
+    }
+    ListedHeader saved = *h;
+    if (!tree_insert(heap, block, length)) return;
+    // The block is in the tree: only now leave the allocated list.
+    if (!tracked) {
+        if (saved.prev == nullptr)
+            heap->alloc_list = saved.next;
+        else
+            saved.prev->next = saved.next;
+        if (saved.next != nullptr) saved.next->prev = saved.prev;
+    }
+    ++heap->large_frees;
+    heap->large_bytes -= length;
+}
+
+void large_free_internal(HeapRecord *heap, void *p) {
+    char *block = static_cast<char *>(p) - 8;
+    std::uint32_t length = ordinary_length(reinterpret_cast<OrdinaryHeader *>(block)->size);
+    std::uint32_t start = addr_of(block);
+    if ((start & 15) != 0 || start + length <= start || start + length > heap->highest_end) return;
+    if (tree_insert(heap, block, length)) heap->large_bytes -= length;
+}
+
+}  // namespace vrx

@@ -1,0 +1,24 @@
+/* assert: diagnostics.  This header may be included again after NDEBUG
+   changes; each inclusion defines assert anew. */
+#ifndef _VRX_ASSERT_DECLARED
+#define _VRX_ASSERT_DECLARED
+#ifdef __cplusplus
+extern "C" {
+#endif
+/* Writes runtime message 101 (the expression, the file and the line) to the
+   message handle and calls abort. */
+void _assert(const char *expression, const char *file, unsigned int line) __attribute__((noreturn));
+#ifdef __cplusplus
+}
+#endif
+#if !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L && __STDC_VERSION__ < 202311L
+#define static_assert _Static_assert
+#endif
+#endif
+
+#undef assert
+#ifdef NDEBUG
+#define assert(ignore) ((void)0)
+#else
+#define assert(expression) ((expression) ? (void)0 : _assert(#expression, __FILE__, __LINE__))
+#endif

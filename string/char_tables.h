@@ -1,0 +1,83 @@
+// The character data the string functions read: classification masks, case
+// maps, MB_CUR_MAX and the wide-character methods of the current locale, and
+// the C-locale tables that digit recognition uses.
+//
+// The string functions reach all of it through string_locale.  Until the
+// locale subsystem provides its tables, string_locale points at the C-locale
+// tables built here; the locale subsystem redirects the fields to its own
+// exported table pointers (_ctype, _toupptbl, _tolowtbl, _mb_cur_max, ...)
+// and methods at start-up.  Each field is read at every call, never copied.
+#ifndef VRX_STRING_CHAR_TABLES_H
+#define VRX_STRING_CHAR_TABLES_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vrx {
+
+// Bits of the 16-bit classification masks.
+enum : std::uint16_t {
+    kCtXdigit = 0x0001,
+    kCtDigit = 0x0002,
+    kCtSpaceChar = 0x0004,
+    kCtSpace = 0x0008,
+    kCtPunct = 0x0010,
+    kCtCntrl = 0x0020,
+    kCtLower = 0x0040,
+    kCtUpper = 0x0080,
+    kCtAlpha = 0x0100,
+    kCtGraph = 0x0200,
+    kCtPrint = 0x0400,
+    kCtAlnum = 0x0800,
+    kCtBlank = 0x1000,
+};
+
+// Results of mbrtowc beyond a count of bytes.
+inline constexpr std::size_t kMbInvalid = static_cast<std::size_t>(-1);
+inline constexpr std::size_t kMbIncomplete = static_cast<std::size_t>(-2);
+
+struct StringLocale {
+    // Each points at a table pointer that addresses entry 0 of a table valid
+    // from -1 to 255.
+    const std::uint16_t *const *ctype;
+    const std::int16_t *const *toupper;
+    const std::int16_t *const *tolower;
+    const int *mb_cur_max;
+    // The C-locale tables (never change after start-up).
+    const std::uint16_t *const *c_ctype;
+    const std::int16_t *const *c_tolower;
+    // Wide-character methods of the current locale.
+    std::size_t (*mbrtowc)(char16_t *wc, const char *s, std::size_t n, std::uint16_t *state);
+    char16_t (*towlower)(char16_t wc);
+    bool (*iswspace)(char16_t wc);
+    bool (*iswdigit)(char16_t wc);
+    bool (*iswalpha)(char16_t wc);
+    bool (*iswxdigit)(char16_t wc);
+};
+
+extern StringLocale string_locale;
+
+// The C-locale tables and methods string_locale starts with.
+extern const std::uint16_t *const c_locale_ctype;
+extern const std::int16_t *const c_locale_toupper;
+extern const std::int16_t *const c_locale_tolower;
+std::size_t c_locale_mbrtowc(char16_t *wc, const char *s, std::size_t n, std::uint16_t *state);
+char16_t c_locale_towlower(char16_t wc);
+bool c_locale_iswspace(char16_t wc);
+bool c_locale_iswdigit(char16_t wc);
+bool c_locale_iswalpha(char16_t wc);
+bool c_locale_iswxdigit(char16_t wc);
+// The lead-byte test over the process's double-byte ranges.
+bool is_lead_byte(unsigned char c);
+
+inline std::uint16_t ctype_of(unsigned char c) { return (*string_locale.ctype)[c]; }
+inline unsigned char lower_of(unsigned char c) {
+    return static_cast<unsigned char>((*string_locale.tolower)[c]);
+}
+inline unsigned char upper_of(unsigned char c) {
+    return static_cast<unsigned char>((*string_locale.toupper)[c]);
+}
+
+}  // namespace vrx
+
+#endif

@@ -1,0 +1,157 @@
+// Comparisons: memcmp, strcmp, strncmp and the case-insensitive forms
+// stricmp, strcmpi, strnicmp, memicmp.  Bytes are compared as unsigned
+// values.  memcmp and strncmp give exactly -1, 0 or 1; strcmp and the
+// case-insensitive forms the difference of the first differing bytes.
+#include <cstdint>
+
+#include "string/char_tables.h"
+#include "string/simd.h"
+#include "string/string_functions.h"
+
+namespace vrx {
+
+namespace {
+
+using u8 = unsigned char;
+using namespace simd;
+
+inline int sign_of(int d) { return (d > 0) - (d < 0); }
+
+VRX_SSE2 int memcmp_sse2(const u8 *a, const u8 *b, size_t n) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        unsigned ne = ~eq_mask(load_unaligned(a + i), load_unaligned(b + i)) & 0xffffu;
+        if (ne != 0) {
+            unsigned k = __builtin_ctz(ne);
+            return a[i + k] < b[i + k] ? -1 : 1;
+        }
+    }
+    if (i < n) {
+        // The last, partial block: a load that ends at the last byte.
+        size_t at = n - 16;
+        unsigned ne = ~eq_mask(load_unaligned(a + at), load_unaligned(b + at)) & 0xffffu;
+        if (ne != 0) {
+            unsigned k = __builtin_ctz(ne);
+            return a[at + k] < b[at + k] ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+VRX_SSE2 int strcmp_sse2(const u8 *a, const u8 *b) {
+    const v16 zero = {};
+    for (;;) {
+        if (fits_in_page(a) && fits_in_page(b)) {
+            v16 x = load_unaligned(a);
+            unsigned stop = (~eq_mask(x, load_unaligned(b)) | eq_mask(x, zero)) & 0xffffu;
+            if (stop != 0) {
+                unsigned k = __builtin_ctz(stop);
+                return static_cast<int>(a[k]) - static_cast<int>(b[k]);
+            }
+            a += 16;
+            b += 16;
+        } else {
+            // Near the end of a page: bytes one by one until both are clear.
+            for (int k = 0; k < 16; ++k, ++a, ++b)
+                if (*a != *b || *a == 0) return static_cast<int>(*a) - static_cast<int>(*b);
+        }
+    }
+}
+
+inline int byte_diff(const char *a, const char *b) {
+    return static_cast<int>(static_cast<u8>(*a)) - static_cast<int>(static_cast<u8>(*b));
+}
+
+// The character walk of stricmp and strnicmp under a multibyte code page.
+int compare_characters(const char *a, const char *b, size_t count, bool counted) {
+    std::uint16_t state_a = 0, state_b = 0;
+    int diff = 0;
+    const size_t mb_max = static_cast<size_t>(*string_locale.mb_cur_max);
+    while (!counted || count != 0) {
+        if (*a == '\0' || *b == '\0') return byte_diff(a, b);
+        size_t limit = counted ? count : mb_max;
+        char16_t wa = 0, wb = 0;
+        size_t ra = string_locale.mbrtowc(&wa, a, limit, &state_a);
+        size_t rb = string_locale.mbrtowc(&wb, b, limit, &state_b);
+        bool ok_a = ra != kMbInvalid && ra != kMbIncomplete && ra != 0;
+        bool ok_b = rb != kMbInvalid && rb != kMbIncomplete && rb != 0;
+        if (ok_a && ok_b) {
+            diff = static_cast<int>(string_locale.towlower(wa)) - static_cast<int>(string_locale.towlower(wb));
+            if (diff != 0) return diff;
+            a += ra;
+            b += rb;
+            count -= ra < count ? ra : count;
+        } else {
+            if (!ok_a) state_a = 0;
+            if (!ok_b) state_b = 0;
+            diff = byte_diff(a, b);
+            if (diff != 0) return diff;
+            ++a;
+            ++b;
+            --count;
+        }
+    }
+    return diff;
+}
+
+}  // namespace
+
+int memcmp(const void *a, const void *b, size_t n) {
+    auto *x = static_cast<const u8 *>(a);
+    auto *y = static_cast<const u8 *>(b);
+    if (n >= 16 && cpu_has_sse2()) return memcmp_sse2(x, y, n);
+    for (size_t i = 0; i < n; ++i)
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    return 0;
+}
+
+int strcmp(const char *a, const char *b) {
+    auto *x = reinterpret_cast<const u8 *>(a);
+    auto *y = reinterpret_cast<const u8 *>(b);
+    if (cpu_has_sse2()) return strcmp_sse2(x, y);
+    for (;; ++x, ++y)
+        if (*x != *y || *x == 0) return static_cast<int>(*x) - static_cast<int>(*y);
+}
+
+int strncmp(const char *a, const char *b, size_t n) {
+    auto *x = reinterpret_cast<const u8 *>(a);
+    auto *y = reinterpret_cast<const u8 *>(b);
+    for (size_t i = 0; i < n; ++i) {
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+        if (x[i] == 0) break;
+    }
+    return 0;
+}
+
+int strcmpi(const char *a, const char *b) {
+    for (;; ++a, ++b) {
+        int d = static_cast<int>(lower_of(static_cast<u8>(*a))) - static_cast<int>(lower_of(static_cast<u8>(*b)));
+        if (d != 0 || *a == '\0') return d;
+    }
+}
+
+int memicmp(const void *a, const void *b, size_t n) {
+    auto *x = static_cast<const u8 *>(a);
+    auto *y = static_cast<const u8 *>(b);
+    for (size_t i = 0; i < n; ++i) {
+        int d = static_cast<int>(lower_of(x[i])) - static_cast<int>(lower_of(y[i]));
+        if (d != 0) return d;
+    }
+    return 0;
+}
+
+int stricmp(const char *a, const char *b) {
+    if (*string_locale.mb_cur_max != 1) return compare_characters(a, b, 0, false);
+    return strcmpi(a, b);
+}
+
+int strnicmp(const char *a, const char *b, size_t n) {
+    if (*string_locale.mb_cur_max != 1) return compare_characters(a, b, n, true);
+    for (size_t i = 0; i < n; ++i) {
+        int d = static_cast<int>(lower_of(static_cast<u8>(a[i]))) - static_cast<int>(lower_of(static_cast<u8>(b[i])));
+        if (d != 0 || a[i] == '\0') return d;
+    }
+    return 0;
+}
+
+}  // namespace vrx

@@ -1,0 +1,191 @@
+// Searching and length: memchr, strchr, strrchr, strpbrk, strspn, strcspn,
+// strstr, strtok, strlen, strdup.  The sets of strpbrk, strspn and strcspn
+// are scanned plainly for each byte (no lookup bitmaps).
+#include <cstdint>
+
+#include "heap/heap.h"
+#include "runtime/runtime_data.h"
+#include "string/simd.h"
+#include "string/string_functions.h"
+
+namespace vrx {
+
+namespace {
+
+using u8 = unsigned char;
+using namespace simd;
+
+VRX_SSE2 size_t strlen_sse2(const char *s) {
+    auto a = reinterpret_cast<std::uintptr_t>(s);
+    const char *p = reinterpret_cast<const char *>(a & ~std::uintptr_t{15});
+    const v16 zero = {};
+    unsigned m = eq_mask(load_aligned(p), zero) >> (a & 15);
+    if (m != 0) return __builtin_ctz(m);
+    // Single blocks up to a 64-byte boundary, then 64-byte blocks (which
+    // never cross a page), then the block that holds the terminator.
+    for (;;) {
+        p += 16;
+        if ((reinterpret_cast<std::uintptr_t>(p) & 63) == 0) break;
+        m = eq_mask(load_aligned(p), zero);
+        if (m != 0) return static_cast<size_t>(p - s) + __builtin_ctz(m);
+    }
+    for (;; p += 64) {
+        v16 lo = __builtin_ia32_pminub128(load_aligned(p), load_aligned(p + 16));
+        v16 hi = __builtin_ia32_pminub128(load_aligned(p + 32), load_aligned(p + 48));
+        if (eq_mask(__builtin_ia32_pminub128(lo, hi), zero) != 0) break;
+    }
+    for (;; p += 16) {
+        m = eq_mask(load_aligned(p), zero);
+        if (m != 0) return static_cast<size_t>(p - s) + __builtin_ctz(m);
+    }
+}
+
+VRX_SSE2 void *memchr_sse2(const u8 *s, u8 c, size_t n) {
+    unsigned off = reinterpret_cast<std::uintptr_t>(s) & 15;
+    const u8 *p = s - off;
+    size_t end = n + off;  // the block is p[off] to p[end - 1]
+    const v16 cc = splat(c);
+    unsigned m = eq_mask(load_aligned(p), cc) >> off << off;
+    for (;;) {
+        if (m != 0) {
+            size_t i = __builtin_ctz(m);
+            return i < end ? const_cast<u8 *>(p + i) : nullptr;
+        }
+        if (end <= 16) return nullptr;
+        end -= 16;
+        p += 16;
+        while (end > 64) {
+            v16 e = cmpeq(load_aligned(p), cc) | cmpeq(load_aligned(p + 16), cc) |
+                    cmpeq(load_aligned(p + 32), cc) | cmpeq(load_aligned(p + 48), cc);
+            if (mask_of(e) != 0) break;
+            p += 64;
+            end -= 64;
+        }
+        m = eq_mask(load_aligned(p), cc);
+    }
+}
+
+VRX_SSE2 char *strchr_sse2(const char *s, u8 c) {
+    auto a = reinterpret_cast<std::uintptr_t>(s);
+    const char *p = reinterpret_cast<const char *>(a & ~std::uintptr_t{15});
+    const v16 zero = {}, cc = splat(c);
+    v16 x = load_aligned(p);
+    unsigned m = mask_of(cmpeq(x, zero) | cmpeq(x, cc)) >> (a & 15);
+    if (m != 0) {
+        const char *q = s + __builtin_ctz(m);
+        return static_cast<u8>(*q) == c ? const_cast<char *>(q) : nullptr;
+    }
+    for (;;) {
+        p += 16;
+        x = load_aligned(p);
+        m = mask_of(cmpeq(x, zero) | cmpeq(x, cc));
+        if (m != 0) {
+            const char *q = p + __builtin_ctz(m);
+            return static_cast<u8>(*q) == c ? const_cast<char *>(q) : nullptr;
+        }
+    }
+}
+
+inline bool in_set(u8 c, const char *set) {
+    for (; *set != '\0'; ++set)
+        if (static_cast<u8>(*set) == c) return true;
+    return false;
+}
+
+}  // namespace
+
+size_t strlen(const char *s) {
+    if (cpu_has_sse2()) return strlen_sse2(s);
+    const char *p = s;
+    while (*p != '\0') ++p;
+    return static_cast<size_t>(p - s);
+}
+
+void *memchr(const void *s, int c, size_t n) {
+    auto *p = static_cast<const u8 *>(s);
+    if (n == 0) return nullptr;
+    if (cpu_has_sse2()) return memchr_sse2(p, static_cast<u8>(c), n);
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] == static_cast<u8>(c)) return const_cast<u8 *>(p + i);
+    return nullptr;
+}
+
+char *strchr(const char *s, int c) {
+    if (cpu_has_sse2()) return strchr_sse2(s, static_cast<u8>(c));
+    for (;; ++s) {
+        if (static_cast<u8>(*s) == static_cast<u8>(c)) return const_cast<char *>(s);
+        if (*s == '\0') return nullptr;
+    }
+}
+
+char *strrchr(const char *s, int c) {
+    const char *found = nullptr;
+    for (;; ++s) {
+        if (static_cast<u8>(*s) == static_cast<u8>(c)) found = s;
+        if (*s == '\0') return const_cast<char *>(found);
+    }
+}
+
+char *strpbrk(const char *s, const char *set) {
+    for (; *s != '\0'; ++s)
+        if (in_set(static_cast<u8>(*s), set)) return const_cast<char *>(s);
+    return nullptr;
+}
+
+size_t strspn(const char *s, const char *set) {
+    size_t n = 0;
+    while (s[n] != '\0' && in_set(static_cast<u8>(s[n]), set)) ++n;
+    return n;
+}
+
+size_t strcspn(const char *s, const char *set) {
+    size_t n = 0;
+    while (s[n] != '\0' && !in_set(static_cast<u8>(s[n]), set)) ++n;
+    return n;
+}
+
+char *strstr(const char *s, const char *pattern) {
+    if (*pattern == '\0') return const_cast<char *>(s);
+    const u8 first = static_cast<u8>(*pattern);
+    for (;;) {
+        s = strchr(s, first);
+        if (s == nullptr) return nullptr;
+        size_t i = 1;
+        while (pattern[i] != '\0' && pattern[i] == s[i]) ++i;
+        if (pattern[i] == '\0') return const_cast<char *>(s);
+        if (s[i] == '\0') return nullptr;  // the rest of s is shorter than the pattern
+        ++s;
+    }
+}
+
+char *strtok(char *s, const char *delimiters) {
+    ThreadData *td = _CrtGetLocalData();
+    if (s == nullptr) s = td->token_position;
+    if (s == nullptr) return nullptr;
+    s += strspn(s, delimiters);
+    if (*s == '\0') {
+        td->token_position = s;
+        return nullptr;
+    }
+    char *end = s + strcspn(s, delimiters);
+    if (*end != '\0') {
+        *end = '\0';
+        td->token_position = end + 1;
+    } else {
+        td->token_position = end;
+    }
+    return s;
+}
+
+char *strdup(const char *s) {
+    size_t n = strlen(s) + 1;
+    auto *copy = static_cast<char *>(malloc(n));
+    if (copy == nullptr) {
+        set_errno(13);
+        return nullptr;
+    }
+    memcpy(copy, s, n);
+    return copy;
+}
+
+}  // namespace vrx

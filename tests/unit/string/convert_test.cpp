@@ -1,0 +1,227 @@
+// Text to integer and integer to text: the edge cases, the errno rules
+// (EDOM for an invalid radix, ERANGE with the limiting values) and a
+// randomized comparison with a simple reference on random text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "runtime/runtime_data.h"
+#include "runtime/thread_data.h"
+#include "string/string_functions.h"
+#include "string_test_support.h"
+
+namespace {
+
+int &err() { return *vrx::_errno(); }
+
+TEST(Strtol, EdgeCases) {
+    struct {
+        const char *text;
+        int radix;
+        long value;
+        int end;  // offset of the end pointer
+        int error;
+    } cases[] = {
+        {"  -0x1g", 0, -1, 6, 0},
+        {"0x", 16, 0, 1, 0},
+        {"0x", 0, 0, 1, 0},
+        {"0xg", 0, 0, 1, 0},
+        {"0X1f", 16, 31, 4, 0},
+        {"0x1f", 10, 0, 1, 0},
+        {"017", 0, 15, 3, 0},
+        {"0", 0, 0, 1, 0},
+        {"08", 0, 0, 1, 0},
+        {"12", 1, 0, 0, 1},
+        {"  12", -1, 0, 0, 1},
+        {"12", 37, 0, 0, 1},
+        {"zz", 36, 35 * 36 + 35, 2, 0},
+        {"ZZ", 36, 35 * 36 + 35, 2, 0},
+        {"2147483647", 10, 2147483647, 10, 0},
+        {"2147483648", 10, 2147483647, 10, 2},
+        {"-2147483648", 10, -2147483647 - 1, 11, 0},
+        {"-2147483649", 10, -2147483647 - 1, 11, 2},
+        {"99999999999999999999x", 10, 2147483647, 20, 2},
+        {"  +", 10, 0, 0, 0},
+        {" \t\n-", 10, 0, 0, 0},
+        {"\x80" "1", 10, 0, 0, 0},
+        {"1\xb9", 10, 1, 1, 0},
+        {"+7", 0, 7, 2, 0},
+    };
+    for (const auto &c : cases) {
+        err() = 0;
+        char *end = nullptr;
+        EXPECT_EQ(vrx::strtol(c.text, &end, c.radix), c.value) << c.text << " radix " << c.radix;
+        EXPECT_EQ(end - c.text, c.end) << c.text;
+        EXPECT_EQ(err(), c.error) << c.text;
+    }
+}
+
+TEST(Strtol, UnsignedAnd64BitLimits) {
+    err() = 0;
+    EXPECT_EQ(vrx::strtoul("-1", nullptr, 10), 4294967295ul);
+    EXPECT_EQ(vrx::strtoul("4294967295", nullptr, 10), 4294967295ul);
+    EXPECT_EQ(err(), 0);
+    EXPECT_EQ(vrx::strtoul("-4294967296", nullptr, 10), 4294967295ul);
+    EXPECT_EQ(err(), 2);
+    err() = 0;
+    EXPECT_EQ(vrx::strtoull("-1", nullptr, 0), 18446744073709551615ull);
+    EXPECT_EQ(vrx::strtoll("-9223372036854775808", nullptr, 10), -9223372036854775807ll - 1);
+    EXPECT_EQ(vrx::strtoll("0x7fffffffffffffff", nullptr, 0), 9223372036854775807ll);
+    EXPECT_EQ(err(), 0);
+    EXPECT_EQ(vrx::strtoll("9223372036854775808", nullptr, 10), 9223372036854775807ll);
+    EXPECT_EQ(err(), 2);
+    err() = 0;
+    EXPECT_EQ(vrx::strtoull("18446744073709551616", nullptr, 10), 18446744073709551615ull);
+    EXPECT_EQ(err(), 2);
+    err() = 0;
+    char *end;
+    const char *t = "  5";
+    EXPECT_EQ(vrx::strtoull(t, &end, 1), 0u);
+    EXPECT_EQ(end, t);
+    EXPECT_EQ(err(), 1);
+}
+
+TEST(Strtol, WideForms) {
+    err() = 0;
+    char16_t *end;
+    const char16_t *t = u" \t-0x1G";
+    EXPECT_EQ(vrx::wcstol(t, &end, 0), -1);
+    EXPECT_EQ(end, t + 6);
+    EXPECT_EQ(vrx::wcstoul(u"-1", nullptr, 10), 4294967295ul);
+    EXPECT_EQ(vrx::wcstoll(u"-9223372036854775809", nullptr, 10), -9223372036854775807ll - 1);
+    EXPECT_EQ(err(), 2);
+    err() = 0;
+    EXPECT_EQ(vrx::wcstoull(u"777", &end, 8), 511u);
+    EXPECT_EQ(vrx::wcstol(u"12", &end, 40), 0);
+    EXPECT_EQ(err(), 1);
+    EXPECT_EQ(vrx::wcstol(u"\x0661", &end, 10), 0);  // not a digit of the C locale
+}
+
+TEST(Atoi, WrapsWithoutError) {
+    err() = 0;
+    EXPECT_EQ(vrx::atoi("99999999999"), static_cast<int>(99999999999ull & 0xffffffffu));
+    EXPECT_EQ(vrx::atol("  -42x"), -42);
+    EXPECT_EQ(vrx::atoll("-9223372036854775808"), -9223372036854775807ll - 1);
+    EXPECT_EQ(vrx::atoll("18446744073709551617"), 1);
+    EXPECT_EQ(vrx::atoi("0x10"), 0);
+    EXPECT_EQ(err(), 0);
+}
+
+TEST(Itoa, DigitsSignAndRadix) {
+    char buf[70];
+    EXPECT_STREQ(vrx::_itoa(-255, buf, 16), "ffffff01");
+    EXPECT_STREQ(vrx::_itoa(-255, buf, 10), "-255");
+    EXPECT_STREQ(vrx::_ultoa(0, buf, 2), "0");
+    EXPECT_STREQ(vrx::_itoa(-2147483647 - 1, buf, 10), "-2147483648");
+    EXPECT_STREQ(vrx::_ltoa(-1, buf, 2), "11111111111111111111111111111111");
+    EXPECT_STREQ(vrx::_ultoa(4294967295u, buf, 36), "1z141z3");
+    EXPECT_STREQ(vrx::_lltoa(-9223372036854775807ll - 1, buf, 10), "-9223372036854775808");
+    EXPECT_STREQ(vrx::_lltoa(-1, buf, 16), "ffffffffffffffff");
+    EXPECT_STREQ(vrx::_ulltoa(18446744073709551615ull, buf, 2), std::string(64, '1').c_str());
+    EXPECT_EQ(vrx::_itoa(5, buf, 10), buf);
+}
+
+TEST(Itoa, InvalidRadixGivesEmptyTextAndEdom) {
+    for (int radix : {0, 1, -5, 37, 1000}) {
+        char buf[70] = "untouched";
+        err() = 0;
+        EXPECT_EQ(vrx::_itoa(123, buf, radix), buf);
+        EXPECT_STREQ(buf, "") << radix;
+        EXPECT_EQ(err(), 1);
+        std::strcpy(buf, "x");
+        vrx::_ulltoa(123, buf, radix);
+        EXPECT_STREQ(buf, "") << radix;
+    }
+}
+
+// A simple reference: digits by a direct table, overflow by wide
+// multiplication checks.
+struct Ref {
+    unsigned long long value;
+    bool overflow, negative;
+    std::size_t end;
+};
+
+int ref_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return 99;
+}
+
+Ref reference(const std::string &s, int radix, unsigned long long max) {
+    Ref r{0, false, false, 0};
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) r.negative = s[i++] == '-';
+    auto hex_prefix = [&] {
+        return i + 2 < s.size() + 1 && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X') &&
+               ref_digit(s[i + 2]) < 16;
+    };
+    bool seen = false;
+    if (radix == 0) {
+        if (hex_prefix()) radix = 16, i += 2;
+        else if (s[i] == '0') radix = 8, ++i, seen = true;
+        else radix = 10;
+    } else if (radix == 16 && hex_prefix()) {
+        i += 2;
+    }
+    for (; i < s.size() && ref_digit(s[i]) < radix; ++i) {
+        seen = true;
+        unsigned long long next;
+        if (__builtin_mul_overflow(r.value, static_cast<unsigned long long>(radix), &next) ||
+            __builtin_add_overflow(next, static_cast<unsigned long long>(ref_digit(s[i])), &next) || next > max)
+            r.overflow = true, next = 0;
+        r.value = next;
+    }
+    r.end = seen ? i : 0;
+    return r;
+}
+
+TEST(StrtolFuzz, AgreesWithTheReferenceOnRandomText) {
+    string_test::Lcg g(2024);
+    const char alphabet[] = " \t+-0123456789abcdefxyzABCDEFXZ0000";
+    for (int round = 0; round < 60000; ++round) {
+        std::string s;
+        std::size_t len = g.next() % 24;
+        for (std::size_t i = 0; i < len; ++i) s += alphabet[g.next() % (sizeof alphabet - 1)];
+        int radix = static_cast<int>(g.next() % 38);
+        if (radix == 1 || radix == 37) radix = 0;
+        Ref r32 = reference(s, radix, 0xffffffffull);
+        Ref r64 = reference(s, radix, ~0ull);
+        char *end;
+        err() = 0;
+        unsigned long u = vrx::strtoul(s.c_str(), &end, radix);
+        ASSERT_EQ(static_cast<std::size_t>(end - s.c_str()), r32.end) << s << " radix " << radix;
+        if (r32.overflow) {
+            ASSERT_EQ(u, 0xfffffffful) << s;
+            ASSERT_EQ(err(), 2);
+        } else {
+            ASSERT_EQ(u, static_cast<unsigned long>(r32.negative ? 0 - r32.value : r32.value)) << s << " " << radix;
+            ASSERT_EQ(err(), 0);
+        }
+        err() = 0;
+        long l = vrx::strtol(s.c_str(), &end, radix);
+        bool range = r32.overflow || r32.value > 0x7fffffffull + (r32.negative ? 1 : 0);
+        ASSERT_EQ(err(), range ? 2 : 0) << s;
+        long long want = range ? (r32.negative ? -2147483647ll - 1 : 2147483647ll)
+                               : (r32.negative ? -static_cast<long long>(r32.value) : static_cast<long long>(r32.value));
+        ASSERT_EQ(l, want) << s << " radix " << radix;
+        err() = 0;
+        unsigned long long uu = vrx::strtoull(s.c_str(), &end, radix);
+        ASSERT_EQ(static_cast<std::size_t>(end - s.c_str()), r64.end) << s;
+        ASSERT_EQ(uu, r64.overflow ? ~0ull : (r64.negative ? 0 - r64.value : r64.value)) << s;
+        // Integer to text and back.
+        char buf[70];
+        unsigned long long v = (static_cast<unsigned long long>(g.next()) << 40) ^ g.next();
+        int rr = 2 + static_cast<int>(g.next() % 35);
+        vrx::_ulltoa(v, buf, rr);
+        ASSERT_EQ(vrx::strtoull(buf, nullptr, rr), v) << buf << " radix " << rr;
+        vrx::_itoa(static_cast<int>(v), buf, 10);
+        ASSERT_EQ(vrx::strtol(buf, nullptr, 10), static_cast<int>(v)) << buf;
+        ASSERT_EQ(vrx::atoi(buf), static_cast<int>(v)) << buf;
+    }
+}
+
+}  // namespace

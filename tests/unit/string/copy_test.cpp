@@ -1,0 +1,180 @@
+// Block copies and fills against the host C library: every alignment of
+// source and destination, lengths 0 to a few thousand, overlapping moves in
+// both directions; the resolvers behind _pfmemcpy/_pfmemmove; the debug hook.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "runtime/exported_data.h"
+#include "string/string_functions.h"
+#include "string_test_support.h"
+
+namespace {
+
+using string_test::Lcg;
+using CopyFn = void *(*)(void *, const void *, std::size_t);
+
+std::vector<std::size_t> lengths() {
+    std::vector<std::size_t> v;
+    for (std::size_t n = 0; n <= 80; ++n) v.push_back(n);
+    for (std::size_t n : {95u, 127u, 128u, 129u, 255u, 256u, 257u, 1000u, 1023u, 4095u, 4096u, 4103u}) v.push_back(n);
+    return v;
+}
+
+struct CopyCase {
+    const char *name;
+    CopyFn fn;
+};
+
+class CopyAll : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(CopyAll, MatchesHostForEveryAlignmentAndLength) {
+    CopyFn fn = GetParam().fn;
+    const std::size_t pad = 16;
+    Lcg g(7);
+    std::vector<unsigned char> src(5000), dst(5000), want(5000);
+    for (auto &c : src) c = static_cast<unsigned char>(g.next());
+    for (std::size_t n : lengths())
+        for (std::size_t sa = 0; sa < 8; ++sa)
+            for (std::size_t da = 0; da < 8; ++da) {
+                for (std::size_t i = 0; i < dst.size(); ++i) dst[i] = want[i] = static_cast<unsigned char>(i * 31);
+                std::memcpy(want.data() + pad + da, src.data() + sa, n);
+                void *r = fn(dst.data() + pad + da, src.data() + sa, n);
+                ASSERT_EQ(r, dst.data() + pad + da);
+                ASSERT_EQ(0, std::memcmp(dst.data(), want.data(), n + 2 * pad + 8))
+                    << GetParam().name << " n=" << n << " src+" << sa << " dst+" << da;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routines, CopyAll,
+                         ::testing::Values(CopyCase{"memcpy", vrx::memcpy}, CopyCase{"_p6memcpy", vrx::_p6memcpy},
+                                           CopyCase{"memmove", vrx::memmove},
+                                           CopyCase{"_p6memmove", vrx::_p6memmove}),
+                         [](const auto &info) { return std::string(info.param.name[0] == '_' ? info.param.name + 1 : info.param.name); });
+
+class MoveOverlap : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(MoveOverlap, OverlappingBlocksMatchHostMemmove) {
+    CopyFn fn = GetParam().fn;
+    std::vector<unsigned char> buf(2200), want(2200);
+    std::vector<std::size_t> ns;
+    for (std::size_t n = 0; n <= 40; ++n) ns.push_back(n);
+    for (std::size_t n : {63u, 64u, 65u, 200u, 1031u}) ns.push_back(n);
+    for (std::size_t n : ns)
+        for (int shift : {-37, -9, -8, -7, -5, -4, -3, -2, -1, 1, 2, 3, 4, 5, 7, 8, 9, 37})
+            for (std::size_t a = 0; a < 4; ++a) {
+                for (std::size_t i = 0; i < buf.size(); ++i) buf[i] = want[i] = static_cast<unsigned char>(i * 7 + 1);
+                unsigned char *s = buf.data() + 64 + a, *d = s + shift;
+                std::memmove(want.data() + 64 + a + shift, want.data() + 64 + a, n);
+                ASSERT_EQ(fn(d, s, n), d);
+                ASSERT_EQ(0, std::memcmp(buf.data(), want.data(), buf.size()))
+                    << GetParam().name << " n=" << n << " shift=" << shift << " a=" << a;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routines, MoveOverlap,
+                         ::testing::Values(CopyCase{"memmove", vrx::memmove}, CopyCase{"_p6memmove", vrx::_p6memmove}),
+                         [](const auto &info) { return std::string(info.param.name[0] == '_' ? info.param.name + 1 : info.param.name); });
+
+TEST(Memset, MatchesHostForEveryAlignmentLengthAndByte) {
+    std::vector<unsigned char> buf(4200), want(4200);
+    for (std::size_t n : lengths())
+        for (std::size_t a = 0; a < 8; ++a)
+            for (int c : {0, 0x5a, 0xff, 0x1ff, -1}) {
+                for (std::size_t i = 0; i < buf.size(); ++i) buf[i] = want[i] = static_cast<unsigned char>(i);
+                std::memset(want.data() + 8 + a, c, n);
+                ASSERT_EQ(vrx::memset(buf.data() + 8 + a, c, n), buf.data() + 8 + a);
+                ASSERT_EQ(0, std::memcmp(buf.data(), want.data(), buf.size())) << "n=" << n << " a=" << a << " c=" << c;
+            }
+}
+
+TEST(CopyResolvers, FirstCallChoosesThePairForTheProcessorAndCopies) {
+    auto saved_cpy = *vrx::xdata::_pfmemcpy, saved_move = *vrx::xdata::_pfmemmove;
+    CopyFn want_cpy = vrx::copy_choose_plain_pair() ? vrx::memcpy : vrx::_p6memcpy;
+    CopyFn want_move = vrx::copy_choose_plain_pair() ? vrx::memmove : vrx::_p6memmove;
+    for (bool through_move : {false, true}) {
+        *vrx::xdata::_pfmemcpy = vrx::memcpy_resolver;
+        *vrx::xdata::_pfmemmove = vrx::memmove_resolver;
+        char buf[16] = "abcdefgh";
+        char *r = static_cast<char *>(through_move ? (*vrx::xdata::_pfmemmove)(buf + 1, buf, 7)
+                                                   : (*vrx::xdata::_pfmemcpy)(buf + 8, buf, 4));
+        EXPECT_EQ(r, through_move ? buf + 1 : buf + 8);
+        EXPECT_STREQ(buf, through_move ? "aabcdefg" : "abcdefghabcd");
+        EXPECT_EQ(*vrx::xdata::_pfmemcpy, want_cpy);
+        EXPECT_EQ(*vrx::xdata::_pfmemmove, want_move);
+    }
+    *vrx::xdata::_pfmemcpy = saved_cpy;
+    *vrx::xdata::_pfmemmove = saved_move;
+}
+
+// The debug hook: the writing functions return what the hook returns for
+// (destination, length).
+struct HookCall {
+    void *address;
+    std::size_t length;
+    int calls;
+};
+HookCall hook_call;
+char hook_result[1];
+void *record_hook(void *address, std::size_t length) {
+    hook_call = {address, length, hook_call.calls + 1};
+    return hook_result;
+}
+
+TEST(DebugHook, WritingFunctionsReturnTheHooksResultForDestinationAndLength) {
+    char buf[32];
+    const std::size_t up_to_terminator = static_cast<std::size_t>(-1);
+    struct Case {
+        const char *name;
+        void *(*run)(char *);
+        std::size_t length;
+    } cases[] = {
+        {"memset", [](char *b) { return vrx::memset(b, 'x', 5); }, 5},
+        {"strcpy", [](char *b) { return static_cast<void *>(vrx::strcpy(b, "abc")); }, up_to_terminator},
+        {"strcat", [](char *b) { return static_cast<void *>(vrx::strcat(b, "abc")); }, up_to_terminator},
+        {"strncat", [](char *b) { return static_cast<void *>(vrx::strncat(b, "abc", 2)); }, up_to_terminator},
+        {"strncpy", [](char *b) { return static_cast<void *>(vrx::strncpy(b, "abc", 9)); }, 9},
+        {"strnset", [](char *b) { return static_cast<void *>(vrx::strnset(b, '*', 30)); }, 4},  // "init" is 4
+        {"strset", [](char *b) { return static_cast<void *>(vrx::strset(b, '*')); }, 4},
+    };
+    for (const Case &c : cases) {
+        std::strcpy(buf, "init");
+        hook_call = {};
+        *vrx::xdata::_debug_mem_ptr = record_hook;
+        void *r = c.run(buf);
+        *vrx::xdata::_debug_mem_ptr = nullptr;
+        EXPECT_EQ(r, hook_result) << c.name;
+        EXPECT_EQ(hook_call.calls, 1) << c.name;
+        EXPECT_EQ(hook_call.address, buf) << c.name;
+        EXPECT_EQ(hook_call.length, c.length) << c.name;
+        std::strcpy(buf, "init");
+        EXPECT_EQ(c.run(buf), buf) << c.name << " without a hook";
+    }
+}
+
+TEST(StringCopies, ResultsAndPadding) {
+    char buf[16];
+    std::memset(buf, '#', sizeof buf);
+    vrx::strncpy(buf, "ab", 6);
+    EXPECT_EQ(0, std::memcmp(buf, "ab\0\0\0\0##", 8));
+    vrx::strncpy(buf, "abcdefgh", 3);  // no terminator when the count runs out
+    EXPECT_EQ(0, std::memcmp(buf, "abc\0\0\0##", 8));
+    std::strcpy(buf, "ab");
+    vrx::strncat(buf, "cdef", 2);
+    EXPECT_STREQ(buf, "abcd");
+    vrx::strcat(buf, "xyz");
+    EXPECT_STREQ(buf, "abcdxyz");
+    std::strcpy(buf, "abcdef");
+    EXPECT_EQ(vrx::strnset(buf, '-', 3), buf);
+    EXPECT_STREQ(buf, "---def");
+    vrx::strnset(buf, '+', 100);  // stops at the terminator
+    EXPECT_STREQ(buf, "++++++");
+    char d[8] = {};
+    EXPECT_EQ(vrx::memccpy(d, "hello", 'l', 5), d + 3);
+    EXPECT_EQ(0, std::memcmp(d, "hel\0", 4));
+    EXPECT_EQ(vrx::memccpy(d, "hello", 'z', 5), nullptr);
+    EXPECT_EQ(vrx::memccpy(d, "hello", 'o', 4), nullptr);  // 'o' is the fifth byte
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// Scans and comparisons against the host C library, with strings that end
+// at an unmapped page (a scan that reads too far faults), every byte value
+// and every alignment; and the table of intended differences in results.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "string/string_functions.h"
+#include "string_test_support.h"
+
+namespace {
+
+using string_test::Lcg;
+using string_test::PageEdge;
+using string_test::sign;
+
+TEST(PageEdgeScans, StopAtTheTerminatorJustBeforeAnUnmappedPage) {
+    PageEdge edge;
+    for (std::size_t len = 0; len < 200; ++len) {
+        // The string's terminator is the last readable byte.
+        char *s = reinterpret_cast<char *>(edge.end()) - len - 1;
+        for (std::size_t i = 0; i < len; ++i) s[i] = static_cast<char>('a' + i % 26);
+        s[len] = '\0';
+        ASSERT_EQ(vrx::strlen(s), len);
+        ASSERT_EQ(vrx::strchr(s, 'z' + 1), nullptr) << len;
+        ASSERT_EQ(vrx::strchr(s, 0), s + len);
+        ASSERT_EQ(vrx::strrchr(s, 'a'), len ? std::strrchr(s, 'a') : nullptr);
+        ASSERT_EQ(vrx::memchr(s, '#', len + 1), nullptr);
+        ASSERT_EQ(vrx::strcmp(s, s), 0);
+        // Two strings ending at page ends, compared in both orders.
+        PageEdge other;
+        char *t = reinterpret_cast<char *>(other.end()) - len - 1;
+        std::memcpy(t, s, len + 1);
+        ASSERT_EQ(vrx::strcmp(s, t), 0);
+        ASSERT_EQ(vrx::strncmp(s, t, len + 100), 0);
+        ASSERT_EQ(vrx::memcmp(s, t, len + 1), 0);
+        ASSERT_EQ(vrx::strstr(s, "zz"), nullptr);
+        ASSERT_EQ(vrx::stricmp(s, t), 0);
+        if (len > 0) {
+            t[len - 1] = '~';
+            ASSERT_EQ(sign(vrx::strcmp(s, t)), -1);
+            ASSERT_EQ(vrx::memchr(s, s[len - 1], len), std::memchr(s, s[len - 1], len));
+        }
+    }
+}
+
+TEST(Scans, MatchHostForEveryByteValueAndAlignment) {
+    Lcg g(99);
+    std::vector<char> buf(5000);
+    for (int round = 0; round < 400; ++round) {
+        std::size_t align = round % 16, len = g.next() % (round < 300 ? 70 : 4100);
+        char *s = buf.data() + align;
+        for (std::size_t i = 0; i < len; ++i) s[i] = static_cast<char>(1 + g.next() % 255);
+        s[len] = '\0';
+        ASSERT_EQ(vrx::strlen(s), len);
+        for (int c = 0; c < 256; c += (round % 7) + 1) {
+            ASSERT_EQ(vrx::strchr(s, c), std::strchr(s, c)) << c;
+            ASSERT_EQ(vrx::strrchr(s, c), std::strrchr(s, c)) << c;
+            ASSERT_EQ(vrx::memchr(s, c, len), std::memchr(s, c, len)) << c;
+            ASSERT_EQ(vrx::strchr(s, c + 256), std::strchr(s, c)) << "value taken as a byte";
+        }
+        char set[] = {s[len / 2], static_cast<char>(0x80), 'q', 0};
+        ASSERT_EQ(vrx::strpbrk(s, set), std::strpbrk(s, set));
+        ASSERT_EQ(vrx::strspn(s, set), std::strspn(s, set));
+        ASSERT_EQ(vrx::strcspn(s, set), std::strcspn(s, set));
+        if (len > 3) {
+            std::string pat(s + len / 3, 1 + len % 5);
+            ASSERT_EQ(vrx::strstr(s, pat.c_str()), std::strstr(s, pat.c_str()));
+        }
+    }
+}
+
+TEST(Comparisons, SignsMatchHostAndBytesAreUnsigned) {
+    Lcg g(5);
+    std::vector<unsigned char> a(4200), b(4200);
+    for (int round = 0; round < 2000; ++round) {
+        std::size_t n = g.next() % (round < 1500 ? 40 : 4100);
+        std::size_t oa = round % 8, ob = (round / 8) % 8;
+        for (std::size_t i = 0; i < n + 1; ++i) a[oa + i] = b[ob + i] = static_cast<unsigned char>(1 + g.next() % 255);
+        a[oa + n] = b[ob + n] = 0;
+        if (n > 0 && round % 3 != 0) b[ob + g.next() % n] = static_cast<unsigned char>(g.next() % 256);
+        const char *x = reinterpret_cast<char *>(&a[oa]), *y = reinterpret_cast<char *>(&b[ob]);
+        int m = vrx::memcmp(x, y, n);
+        ASSERT_EQ(m, sign(std::memcmp(x, y, n)));
+        ASSERT_TRUE(m == -1 || m == 0 || m == 1);
+        ASSERT_EQ(sign(vrx::strcmp(x, y)), sign(std::strcmp(x, y)));
+        int k = vrx::strncmp(x, y, n / 2 + 1);
+        ASSERT_EQ(k, sign(std::strncmp(x, y, n / 2 + 1)));
+        ASSERT_TRUE(k == -1 || k == 0 || k == 1);
+    }
+}
+
+TEST(Comparisons, ExactResults) {
+    // strcmp gives the difference of the first differing bytes (unsigned),
+    // memcmp and strncmp exactly -1, 0 or 1.
+    struct {
+        const char *a, *b;
+        int strcmp_result, memcmp3, strncmp3;
+    } cases[] = {
+        {"abc", "abd", 'c' - 'd', -1, -1},
+        {"a\xff", "a\x01", 0xff - 0x01, 1, 1},
+        {"abc", "ab", 'c', 1, 1},
+        {"", "\x80", -0x80, -1, -1},
+        {"same", "same", 0, 0, 0},
+        {"ab\0x", "ab\0y", 0, -1, 0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(vrx::strcmp(c.a, c.b), c.strcmp_result) << c.a;
+        EXPECT_EQ(vrx::memcmp(c.a, c.b, c.a[0] ? 4 : 1), c.memcmp3) << c.a;
+        EXPECT_EQ(vrx::strncmp(c.a, c.b, 4), c.strncmp3) << c.a;
+    }
+    EXPECT_EQ(vrx::strcmp("z", "a"), 25);
+    EXPECT_EQ(vrx::memcmp("z", "a", 1), 1);
+    EXPECT_EQ(vrx::strncmp("zz", "aa", 0), 0);
+    const char *h = "abc";
+    EXPECT_EQ(vrx::strstr(h, ""), h);
+    EXPECT_EQ(vrx::strstr(h, "abcd"), nullptr);
+    const char *t = "aaab";
+    EXPECT_EQ(vrx::strstr(t, "aab"), t + 1);
+}
+
+}  // namespace

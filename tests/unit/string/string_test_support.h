@@ -1,0 +1,57 @@
+// Helpers of the string tests: buffers that end at an unmapped page, and a
+// small deterministic generator.
+#ifndef VRX_TESTS_STRING_SUPPORT_H
+#define VRX_TESTS_STRING_SUPPORT_H
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "test_runtime.h"
+
+namespace string_test {
+
+// Two pages, the second unreadable; end() is the first byte of the second.
+class PageEdge {
+public:
+    PageEdge() {
+        page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        base_ = static_cast<unsigned char *>(
+            mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        mprotect(base_ + page_, page_, PROT_NONE);
+    }
+    ~PageEdge() { munmap(base_, 2 * page_); }
+    unsigned char *end() const { return base_ + page_; }
+    std::size_t page() const { return page_; }
+
+private:
+    unsigned char *base_;
+    std::size_t page_;
+};
+
+struct Lcg {
+    std::uint32_t state;
+    explicit Lcg(std::uint32_t seed) : state(seed) {}
+    std::uint32_t next() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+};
+
+// The runtime is up for every string test (per-thread records, the heap).
+class RuntimeEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { vrx_test::RuntimeUp up; }
+};
+inline ::testing::Environment *const runtime_environment =
+    ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
+
+inline int sign(int v) { return (v > 0) - (v < 0); }
+
+}  // namespace string_test
+
+#endif
