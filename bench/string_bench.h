@@ -20,15 +20,20 @@
 #if BENCH_CLASS == 0
 static const unsigned sizes[] = {8, 11, 16, 23, 32, 40, 57, 64};
 #define SLOT 128u
-#define WORK 120000000u /* bytes handled in all */
+#define WORK 480000000u /* bytes handled in all */
 #elif BENCH_CLASS == 1
 static const unsigned sizes[] = {256, 512, 1000, 2048, 3000, 4096};
 #define SLOT 4224u
-#define WORK 1500000000u
+#define WORK 3000000000u
 #else
 static const unsigned sizes[] = {1u << 20};
 #define SLOT ((1u << 20) + 128u)
 #define WORK 3000000000u
+#endif
+#if BENCH_OP == OP_STRSTR
+#define TOTAL (WORK / 16u)
+#else
+#define TOTAL WORK
 #endif
 #define NSIZES (sizeof sizes / sizeof sizes[0])
 
@@ -58,7 +63,7 @@ int main(void) {
         a[n] = b[n] = 0;
     }
     unsigned long total = 0, calls = 0;
-    while (total < WORK) {
+    while (total < TOTAL) {
         for (k = 0; k < NSIZES * 2; ++k) {
             unsigned n = sizes[k % NSIZES];
             unsigned char *a = area_a + k * SLOT + (k & 7), *b = area_b + k * SLOT + ((k * 3) & 7);

@@ -8,7 +8,7 @@ static volatile long sink;
 int main(void) {
     unsigned i, k;
     char *end;
-    for (i = 0; i < 2000000; ++i)
+    for (i = 0; i < 1000000; ++i)
         for (k = 0; k < sizeof texts / sizeof texts[0]; ++k) sink += p_strtol(texts[k], &end, k & 1 ? 0 : 10) + (end - texts[k]);
     return 0;
 }

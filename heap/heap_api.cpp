@@ -129,6 +129,10 @@ int _udestroy(HeapRecord *heap, int force) {
 
 void *_umalloc(HeapRecord *heap, std::size_t size) {
     DeferralScope deferral;
+    return umalloc_body(heap, size);
+}
+
+void *umalloc_body(HeapRecord *heap, std::size_t size) {
     if (size == 0 || !heap_is_live(heap)) return nullptr;
     if (!heap_lock(heap)) return nullptr;
     void *result = nullptr;
@@ -166,8 +170,13 @@ void *_ucalloc(HeapRecord *heap, std::size_t count, std::size_t size) {
 }
 
 void _ufree(void *block) {
-    DeferralScope deferral;
     if (block == nullptr) return;
+    ufree_body(block);
+}
+
+void ufree_body(void *block) {
+    if (block == nullptr) return;
+    DeferralScope deferral;
     if (PoolTile *tile = tile_of(block)) {
         pool_return(tile, block);
         return;

@@ -88,6 +88,16 @@ void heap_unregister(HeapRecord *heap) {
     _SemRelease(traversal_lock());
 }
 
+bool heap_lock_contended(HeapRecord *heap) {
+    for (int spin = 0; spin < 20000; ++spin) {
+        __builtin_ia32_pause();
+        std::int32_t seen = __atomic_load_n(&heap->lock.count, __ATOMIC_RELAXED);
+        if (seen == -1 && __atomic_compare_exchange_n(&heap->lock.count, &seen, 0, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED))
+            return true;
+    }
+    return _SemRequest(&heap->lock, -1) == kSemOk;
+}
+
 bool traversal_lock_setup() {
     if (g_traversal_lock_made) return true;
     if (_SemCreate(&g_traversal_lock, 1) != kSemOk) return false;
@@ -152,9 +162,14 @@ void *heap_alloc_general(std::size_t size) {
     return block;
 }
 
+// While the pointers name the library's own functions, their bodies run
+// under the one deferral scope of the entry point instead of opening a
+// second one.
 void *malloc(std::size_t size) {
     DeferralScope deferral;
-    return (*xdata::_umalloc_ptr)(current_default_heap(), size);
+    UmallocFunction f = *xdata::_umalloc_ptr;
+    if (f == &_umalloc) return umalloc_body(current_default_heap(), size);
+    return f(current_default_heap(), size);
 }
 
 void *calloc(std::size_t count, std::size_t size) {
@@ -168,7 +183,11 @@ void *realloc(void *block, std::size_t size) {
     return (*xdata::_urealloc_ptr)(block, size);
 }
 
-void free(void *block) { (*xdata::_ufree_ptr)(block); }
+void free(void *block) {
+    UfreeFunction f = *xdata::_ufree_ptr;
+    if (f == &_ufree) return ufree_body(block);
+    f(block);
+}
 
 int _heapmin() { return (*xdata::_uheapmin_ptr)(current_default_heap()); }
 int _heapchk() { return _uheapchk(current_default_heap()); }

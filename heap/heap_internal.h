@@ -258,8 +258,18 @@ inline bool heap_is_live(const HeapRecord *heap) {
     return heap->head_magic == kHeapMagic;
 }
 
-// Takes and releases the heap's lock when the heap has one.
-inline bool heap_lock(HeapRecord *heap) { return !heap->locking || _SemRequest(&heap->lock, -1) == kSemOk; }
+// Takes and releases the heap's lock when the heap has one.  A free lock is
+// taken with one compare-and-swap (the same step as the lock's own try); a
+// busy one is tried again for a short while before the thread joins the
+// lock's waiters, since heap operations hold it only briefly.
+bool heap_lock_contended(HeapRecord *heap);
+inline bool heap_lock(HeapRecord *heap) {
+    if (!heap->locking) return true;
+    std::int32_t free_count = -1;
+    if (__atomic_compare_exchange_n(&heap->lock.count, &free_count, 0, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED))
+        return true;
+    return heap_lock_contended(heap);
+}
 inline bool heap_unlock(HeapRecord *heap) { return !heap->locking || _SemRelease(&heap->lock) == kSemOk; }
 
 // ------------------------------------------------------------ large allocator (heap_large.cpp)
@@ -345,6 +355,11 @@ void *_tcalloc(std::size_t count, std::size_t size);
 void *_trealloc(void *block, std::size_t size);
 void _tfree(void *block);
 int _theapmin();
+
+// _umalloc and _ufree without their own deferral scope (malloc and free
+// hold one for them); _ufree's body opens one only when there is a lock to take.
+void *umalloc_body(HeapRecord *heap, std::size_t size);
+void ufree_body(void *block);
 
 // The check routine behind _uheapchk, _uheapset and _uheap_walk.
 int heap_check(HeapRecord *heap, bool fill, unsigned char fill_byte, HeapWalkCallback callback);

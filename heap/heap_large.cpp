@@ -119,9 +119,13 @@ bool tree_insert(HeapRecord *heap, void *block, std::uint32_t length) {
     std::uint32_t start = addr_of(block);
     std::uint32_t end = start + length;
     // One descent finds the free blocks just below and just above.
-    TreeLink *lower = nullptr, *upper = nullptr;
+    TreeLink *lower = nullptr, *upper = nullptr, *place = nullptr;
     bool upper_deeper = false;
-    for (TreeLink *link = &heap->root; link->addr != nullptr;) {
+    TreeLink *link = &heap->root;
+    for (; link->addr != nullptr;) {
+        // Where the block goes when it joins nothing: the first link on the
+        // way down that it is at least as large as.
+        if (place == nullptr && length >= link->size) place = link;
         std::uint32_t at = addr_of(link->addr);
         if (at < start) {
             lower = link;
@@ -148,7 +152,10 @@ bool tree_insert(HeapRecord *heap, void *block, std::uint32_t length) {
     }
     if (!join_lower && !join_upper) {
         auto *node = static_cast<FreeNode *>(block);
-        tree_place(heap, node, length);
+        if (place == nullptr) place = link;
+        TreeLink below = *place;
+        tree_split(below, node, &node->left, &node->right);
+        *place = TreeLink{length, node};
         set_marker(node, length, kDirtyMarker);
         return true;
     }

@@ -31,7 +31,7 @@ inline std::uint32_t tile_count_setting(const HeapRecord *heap) {
 }
 
 inline std::uint32_t class_count(const HeapRecord *heap) {
-    return (heap->pool_max_rounded - heap->pool_base) / heap->pool_align + 1;
+    return ((heap->pool_max_rounded - heap->pool_base) >> heap->pool_shift) + 1;
 }
 
 bool tile_heap_sound(const PoolTile *tile) {
@@ -200,8 +200,7 @@ PoolTile *page_tile_of(const void *block) {
         const HeapRecord *heap = tile->heap;
         std::uint32_t cell = heap->pool_base + tile->cls * heap->pool_align;
         std::uint32_t offset = at - page_start - sizeof(PoolTile);
-        if (cell == 0 || tile->cell_count != kPageCellArea / cell || offset % cell != 0 ||
-            offset / cell >= tile->cell_count)
+        if (cell > kSmallCellLimit || (offset & (heap->pool_align - 1)) != 0 || offset >= tile->cell_count * cell)
             return nullptr;
     }
     return tile;

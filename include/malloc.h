@@ -10,7 +10,12 @@ extern "C" {
 
 typedef struct _HeapRecord *Heap_t;
 
-/* Heap types of _ucreate. */
+/* Heap types of _ucreate.  A shared heap lives in shared memory
+   (DosAllocSharedMem) with a lock that other processes open with _uopen.
+   Its blocks are addresses: a child made by fork sees the memory, and so
+   every block, at the same address; a program started by exec does not
+   inherit the memory, and addresses taken before the exec mean nothing in
+   it. */
 #define _HEAP_TILED 1
 #define _HEAP_SHARED 2
 #define _HEAP_REGULAR 4

@@ -101,6 +101,11 @@ int _SemRequest(_RuntimeLock *lock, int timeout_ms);
 int _SemRelease(_RuntimeLock *lock);
 int _SemClose(_RuntimeLock *lock);
 
+/* Runtime messages: message n of the runtime message file with `count`
+   insertion strings, written to the message handle (2 unless changed). */
+void _PrintErrMsg(int n, const char *const *inserts, int count);
+int _set_crt_msg_handle(int handle);
+
 int _atexit(void (*routine)(void), _ExitList *list);
 int _run_exit_list(void);
 int __run_exit_list(_ExitList *list);

@@ -122,6 +122,17 @@ unsigned long _SysKbdPeek(_SysKeyData *key);
 unsigned long _SysKbdStringIn(char *buffer, unsigned long *length);
 unsigned long _SysVioWrtTTY(const char *text, unsigned long length);
 
+/* Messages: entry `number` of a message file, with `count` insertion
+   strings; 316 when the message did not fit. */
+unsigned long _SysRawGetMessage(const char *const *inserts, unsigned long count, char *buffer, unsigned long size,
+                                unsigned long number, const char *file, unsigned long *length);
+unsigned long _SysRawGetMessageEx(const char *const *inserts, unsigned long count, char *buffer,
+                                  unsigned long size, unsigned long number, const char *file, unsigned long *length);
+unsigned long _SysGetMessage(const char *const *inserts, unsigned long count, char **buffer, unsigned long *size,
+                             unsigned long number, const char *file, unsigned long *length);
+unsigned long _SysGetMessageEx(const char *const *inserts, unsigned long count, char **buffer,
+                               unsigned long *size, unsigned long number, const char *file, unsigned long *length);
+
 /* Errors and exceptions */
 unsigned long _SysErrorMode(unsigned long flags);
 void *_SysGetEHChainPointer(void);

@@ -17,44 +17,64 @@ using namespace simd;
 
 inline int sign_of(int d) { return (d > 0) - (d < 0); }
 
+VRX_SSE2 inline int first_difference(const u8 *a, const u8 *b, unsigned ne) {
+    unsigned k = __builtin_ctz(ne);
+    return a[k] < b[k] ? -1 : 1;
+}
+
 VRX_SSE2 int memcmp_sse2(const u8 *a, const u8 *b, size_t n) {
     size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        v16 e = cmpeq(load_unaligned(a + i), load_unaligned(b + i)) &
+                cmpeq(load_unaligned(a + i + 16), load_unaligned(b + i + 16)) &
+                cmpeq(load_unaligned(a + i + 32), load_unaligned(b + i + 32)) &
+                cmpeq(load_unaligned(a + i + 48), load_unaligned(b + i + 48));
+        if (mask_of(e) != 0xffffu) break;
+    }
     for (; i + 16 <= n; i += 16) {
         unsigned ne = ~eq_mask(load_unaligned(a + i), load_unaligned(b + i)) & 0xffffu;
-        if (ne != 0) {
-            unsigned k = __builtin_ctz(ne);
-            return a[i + k] < b[i + k] ? -1 : 1;
-        }
+        if (ne != 0) return first_difference(a + i, b + i, ne);
     }
     if (i < n) {
         // The last, partial block: a load that ends at the last byte.
         size_t at = n - 16;
         unsigned ne = ~eq_mask(load_unaligned(a + at), load_unaligned(b + at)) & 0xffffu;
-        if (ne != 0) {
-            unsigned k = __builtin_ctz(ne);
-            return a[at + k] < b[at + k] ? -1 : 1;
-        }
+        if (ne != 0) return first_difference(a + at, b + at, ne);
     }
     return 0;
 }
 
+// Bytes that end a comparison (a terminator in a, or a difference) are the
+// zero bytes of min(x, x == y).
+VRX_SSE2 inline v16 stops(v16 x, v16 y) { return min_u8(x, cmpeq(x, y)); }
+
 VRX_SSE2 int strcmp_sse2(const u8 *a, const u8 *b) {
     const v16 zero = {};
     for (;;) {
-        if (fits_in_page(a) && fits_in_page(b)) {
-            v16 x = load_unaligned(a);
-            unsigned stop = (~eq_mask(x, load_unaligned(b)) | eq_mask(x, zero)) & 0xffffu;
+        // Whole 16-byte blocks of both strings that stay inside their pages.
+        std::uintptr_t room_a = 4096 - (reinterpret_cast<std::uintptr_t>(a) & 4095);
+        std::uintptr_t room_b = 4096 - (reinterpret_cast<std::uintptr_t>(b) & 4095);
+        std::uintptr_t room = (room_a < room_b ? room_a : room_b) & ~std::uintptr_t{15};
+        const u8 *limit = a + room;
+        while (a + 64 <= limit) {
+            v16 m = min_u8(min_u8(stops(load_unaligned(a), load_unaligned(b)),
+                                  stops(load_unaligned(a + 16), load_unaligned(b + 16))),
+                           min_u8(stops(load_unaligned(a + 32), load_unaligned(b + 32)),
+                                  stops(load_unaligned(a + 48), load_unaligned(b + 48))));
+            if (eq_mask(m, zero) != 0) break;
+            a += 64;
+            b += 64;
+        }
+        for (; a < limit; a += 16, b += 16) {
+            unsigned stop = eq_mask(stops(load_unaligned(a), load_unaligned(b)), zero);
             if (stop != 0) {
                 unsigned k = __builtin_ctz(stop);
                 return static_cast<int>(a[k]) - static_cast<int>(b[k]);
             }
-            a += 16;
-            b += 16;
-        } else {
-            // Near the end of a page: bytes one by one until both are clear.
-            for (int k = 0; k < 16; ++k, ++a, ++b)
-                if (*a != *b || *a == 0) return static_cast<int>(*a) - static_cast<int>(*b);
         }
+        // Near the end of a page: bytes one by one until both are clear.
+        for (int k = 0; k < 16; ++k, ++a, ++b)
+            if (*a != *b || *a == 0) return static_cast<int>(*a) - static_cast<int>(*b);
     }
 }
 

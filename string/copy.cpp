@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runtime/exported_data.h"
+#include "string/simd.h"
 #include "string/string_functions.h"
 
 namespace vrx {
@@ -145,13 +146,104 @@ void copy_backward_long(u8 *d, const u8 *s, size_t n) {
     }
 }
 
+// The 16-byte forms, used when the processor has SSE2.  Each loads every
+// piece of the source before storing any, or walks in the direction that
+// keeps overlapping blocks correct, so both copies and moves use them.
+using simd::v16;
+
+// 17 to 64 bytes: up to four overlapping 16-byte pieces.
+VRX_SSE2 void copy_17_64(u8 *d, const u8 *s, size_t n) {
+    using namespace simd;
+    if (n <= 32) {
+        v16 a = load_unaligned(s), b = load_unaligned(s + n - 16);
+        store_unaligned(d, a);
+        store_unaligned(d + n - 16, b);
+    } else {
+        v16 a = load_unaligned(s), b = load_unaligned(s + 16);
+        v16 c = load_unaligned(s + n - 32), e = load_unaligned(s + n - 16);
+        store_unaligned(d, a);
+        store_unaligned(d + 16, b);
+        store_unaligned(d + n - 32, c);
+        store_unaligned(d + n - 16, e);
+    }
+}
+
+// More than 64 bytes, upwards (destination below or apart from the source):
+// aligned stores to the destination; first and last 16 bytes loaded first
+// and stored last.
+VRX_SSE2 void copy_up_sse2(u8 *d, const u8 *s, size_t n) {
+    using namespace simd;
+    v16 head = load_unaligned(s), tail = load_unaligned(s + n - 16);
+    size_t skip = 16 - (reinterpret_cast<std::uintptr_t>(d) & 15);
+    u8 *dd = d + skip;
+    const u8 *ss = s + skip;
+    size_t left = n - skip;
+    for (; left >= 64; left -= 64, dd += 64, ss += 64) {
+        v16 a = load_unaligned(ss), b = load_unaligned(ss + 16);
+        v16 c = load_unaligned(ss + 32), e = load_unaligned(ss + 48);
+        store_aligned(dd, a);
+        store_aligned(dd + 16, b);
+        store_aligned(dd + 32, c);
+        store_aligned(dd + 48, e);
+    }
+    for (; left >= 16; left -= 16, dd += 16, ss += 16) store_aligned(dd, load_unaligned(ss));
+    store_unaligned(d, head);
+    store_unaligned(d + n - 16, tail);
+}
+
+// More than 64 bytes, downwards (destination above an overlapping source).
+VRX_SSE2 void copy_down_sse2(u8 *d, const u8 *s, size_t n) {
+    using namespace simd;
+    v16 head = load_unaligned(s), tail = load_unaligned(s + n - 16);
+    u8 *de = d + n;
+    const u8 *se = s + n;
+    size_t skip = reinterpret_cast<std::uintptr_t>(de) & 15;
+    de -= skip;
+    se -= skip;
+    size_t left = n - skip;
+    for (; left >= 64; left -= 64) {
+        de -= 64;
+        se -= 64;
+        v16 a = load_unaligned(se), b = load_unaligned(se + 16);
+        v16 c = load_unaligned(se + 32), e = load_unaligned(se + 48);
+        store_aligned(de + 48, e);
+        store_aligned(de + 32, c);
+        store_aligned(de + 16, b);
+        store_aligned(de, a);
+    }
+    for (; left >= 16; left -= 16) {
+        de -= 16;
+        se -= 16;
+        store_aligned(de, load_unaligned(se));
+    }
+    store_unaligned(d, head);
+    store_unaligned(d + n - 16, tail);
+}
+
+// With SSE2, blocks of any size are copied with the 16-byte forms; the
+// 4-byte string moves serve processors without it.
+inline constexpr size_t kStringMoveFrom = ~size_t{0};
+
 void *move_common(void *dst, const void *src, size_t n) {
     auto *d = static_cast<u8 *>(dst);
     auto *s = static_cast<const u8 *>(src);
+    std::uintptr_t distance = reinterpret_cast<std::uintptr_t>(d) - reinterpret_cast<std::uintptr_t>(s);
     if (n <= 8) {
         copy_upto8(d, s, n);
-    } else if (reinterpret_cast<std::uintptr_t>(d) - reinterpret_cast<std::uintptr_t>(s) >= n) {
-        copy_forward_long<false>(d, s, n);
+    } else if (n <= 64 && cpu_has_sse2()) {
+        if (n <= 16)
+            copy_upto16(d, s, n);
+        else
+            copy_17_64(d, s, n);
+    } else if (distance >= n) {
+        // Upwards; string moves only when the blocks do not overlap closely,
+        // where the processor's fast string moves give up.
+        if (cpu_has_sse2() && (n < kStringMoveFrom || -distance < 64))
+            copy_up_sse2(d, s, n);
+        else
+            copy_forward_long<false>(d, s, n);
+    } else if (cpu_has_sse2()) {
+        copy_down_sse2(d, s, n);
     } else {
         copy_backward_long(d, s, n);
     }
@@ -187,27 +279,38 @@ void store_pair() {
     *xdata::_pfmemmove = plain ? &vrx::memmove : &vrx::_p6memmove;
 }
 
-int sse2_state = -1;  // -1 not yet known
 
 }  // namespace
+
+__attribute__((visibility("hidden"))) int sse2_state = -1;
 
 void *memcpy(void *dst, const void *src, size_t n) {
     auto *d = static_cast<u8 *>(dst);
     auto *s = static_cast<const u8 *>(src);
-    if (n <= 16)
+    if (n <= 16) {
         copy_upto16(d, s, n);
-    else
+    } else if (n <= 64 && cpu_has_sse2()) {
+        copy_17_64(d, s, n);
+    } else if (n < kStringMoveFrom && cpu_has_sse2()) {
+        copy_up_sse2(d, s, n);
+    } else {
         copy_forward_long<false>(d, s, n);
+    }
     return dst;
 }
 
 void *_p6memcpy(void *dst, const void *src, size_t n) {
     auto *d = static_cast<u8 *>(dst);
     auto *s = static_cast<const u8 *>(src);
-    if (n <= 24)
+    if (n <= 24) {
         copy_upto24(d, s, n);
-    else
+    } else if (n <= 64 && cpu_has_sse2()) {
+        copy_17_64(d, s, n);
+    } else if (n < kStringMoveFrom && cpu_has_sse2()) {
+        copy_up_sse2(d, s, n);
+    } else {
         copy_forward_long<true>(d, s, n);
+    }
     return dst;
 }
 
@@ -222,7 +325,7 @@ bool copy_choose_plain_pair() {
     return r[0] == 1;
 }
 
-bool cpu_has_sse2() {
+bool cpu_detect_sse2() {
     int state = __atomic_load_n(&sse2_state, __ATOMIC_RELAXED);
     if (state < 0) {
         state = 0;

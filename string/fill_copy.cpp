@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "runtime/exported_data.h"
+#include "string/simd.h"
 #include "string/string_functions.h"
 
 namespace vrx {
@@ -22,8 +23,34 @@ inline void *debug_hook(void *dst, size_t length) {
 inline void st4(u8 *p, std::uint32_t v) { __builtin_memcpy(p, &v, 4); }
 inline void st2(u8 *p, std::uint16_t v) { __builtin_memcpy(p, &v, 2); }
 
-void fill(u8 *d, u8 c, size_t n) {
+// 17 bytes and more with 16-byte stores: the first and last 16 bytes
+// unaligned, aligned stores between.
+VRX_SSE2 void fill_sse2(u8 *d, u8 c, size_t n) {
+    using namespace simd;
+    v16 v = splat(c);
+    store_unaligned(d, v);
+    store_unaligned(d + n - 16, v);
+    if (n <= 32) return;
+    u8 *p = reinterpret_cast<u8 *>((reinterpret_cast<std::uintptr_t>(d) + 16) & ~std::uintptr_t{15});
+    u8 *end = d + n - 16;
+    for (; p + 64 <= end; p += 64) {
+        store_aligned(p, v);
+        store_aligned(p + 16, v);
+        store_aligned(p + 32, v);
+        store_aligned(p + 48, v);
+    }
+    for (; p < end; p += 16) store_aligned(p, v);
+}
+
+// Fills from this size on use 4-byte string stores even with SSE2.
+inline constexpr size_t kStringStoreFrom = 2048;
+
+inline __attribute__((always_inline)) void fill(u8 *d, u8 c, size_t n) {
     std::uint32_t w = 0x01010101u * c;
+    if (n > 16 && n < kStringStoreFrom && cpu_has_sse2()) {
+        fill_sse2(d, c, n);
+        return;
+    }
     if (n <= 16) {
         // Overlapping word stores cover every count from 4 to 16.
         if (n >= 4) {

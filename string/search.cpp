@@ -19,8 +19,9 @@ VRX_SSE2 size_t strlen_sse2(const char *s) {
     auto a = reinterpret_cast<std::uintptr_t>(s);
     const char *p = reinterpret_cast<const char *>(a & ~std::uintptr_t{15});
     const v16 zero = {};
-    unsigned m = eq_mask(load_aligned(p), zero) >> (a & 15);
+    unsigned m = fits_in_page(s) ? eq_mask(load_unaligned(s), zero) : eq_mask(load_aligned(p), zero) >> (a & 15);
     if (m != 0) return __builtin_ctz(m);
+    if (fits_in_page(s)) p = reinterpret_cast<const char *>((a + 16) & ~std::uintptr_t{15}) - 16;
     // Single blocks up to a 64-byte boundary, then 64-byte blocks (which
     // never cross a page), then the block that holds the terminator.
     for (;;) {
@@ -40,50 +41,91 @@ VRX_SSE2 size_t strlen_sse2(const char *s) {
     }
 }
 
+inline const u8 *align16(const u8 *p) {
+    return reinterpret_cast<const u8 *>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{15});
+}
+
 VRX_SSE2 void *memchr_sse2(const u8 *s, u8 c, size_t n) {
-    unsigned off = reinterpret_cast<std::uintptr_t>(s) & 15;
-    const u8 *p = s - off;
-    size_t end = n + off;  // the block is p[off] to p[end - 1]
     const v16 cc = splat(c);
-    unsigned m = eq_mask(load_aligned(p), cc) >> off << off;
-    for (;;) {
-        if (m != 0) {
-            size_t i = __builtin_ctz(m);
-            return i < end ? const_cast<u8 *>(p + i) : nullptr;
+    // A count beyond the end of the address space reads until a match.
+    size_t room = ~reinterpret_cast<std::uintptr_t>(s);
+    const u8 *end = s + (n < room ? n : room);
+    if (n <= 64 && (reinterpret_cast<std::uintptr_t>(s) & 4095u) <= 4096u - 64u) {
+        // A short block whose first 64 bytes lie in one page: two masks of
+        // 32 bytes each.
+        unsigned lo = eq_mask(load_unaligned(s), cc) | eq_mask(load_unaligned(s + 16), cc) << 16;
+        if (n <= 32) {
+            if (n < 32) lo &= (1u << n) - 1;
+            return lo != 0 ? const_cast<u8 *>(s + __builtin_ctz(lo)) : nullptr;
         }
-        if (end <= 16) return nullptr;
-        end -= 16;
+        if (lo != 0) return const_cast<u8 *>(s + __builtin_ctz(lo));
+        unsigned hi = eq_mask(load_unaligned(s + 32), cc) | eq_mask(load_unaligned(s + 48), cc) << 16;
+        if (n < 64) hi &= (1u << (n - 32)) - 1;
+        return hi != 0 ? const_cast<u8 *>(s + 32 + __builtin_ctz(hi)) : nullptr;
+    }
+    const u8 *p = s;
+    unsigned m;
+    // Up to 64 bytes with unaligned loads while they stay in the page.
+    for (int k = 0; k < 4 && fits_in_page(p); ++k) {
+        size_t left = static_cast<size_t>(end - p);
+        m = eq_mask(load_unaligned(p), cc);
+        if (left < 16) m &= (1u << left) - 1;
+        if (m != 0) return const_cast<u8 *>(p + __builtin_ctz(m));
+        if (left <= 16) return nullptr;
         p += 16;
-        while (end > 64) {
+    }
+    {
+        const u8 *q = p;
+        p = align16(q);
+        unsigned off = static_cast<unsigned>(q - p);
+        m = eq_mask(load_aligned(p), cc) >> off << off;
+        if (m != 0) {
+            q = p + __builtin_ctz(m);
+            return q < end ? const_cast<u8 *>(q) : nullptr;
+        }
+        p += 16;
+    }
+    while (p < end) {
+        while (end - p >= 64) {
             v16 e = cmpeq(load_aligned(p), cc) | cmpeq(load_aligned(p + 16), cc) |
                     cmpeq(load_aligned(p + 32), cc) | cmpeq(load_aligned(p + 48), cc);
             if (mask_of(e) != 0) break;
             p += 64;
-            end -= 64;
         }
+        if (p >= end) return nullptr;
         m = eq_mask(load_aligned(p), cc);
+        if (m != 0) {
+            const u8 *q = p + __builtin_ctz(m);
+            return q < end ? const_cast<u8 *>(q) : nullptr;
+        }
+        p += 16;
     }
+    return nullptr;
 }
 
 VRX_SSE2 char *strchr_sse2(const char *s, u8 c) {
-    auto a = reinterpret_cast<std::uintptr_t>(s);
-    const char *p = reinterpret_cast<const char *>(a & ~std::uintptr_t{15});
     const v16 zero = {}, cc = splat(c);
-    v16 x = load_aligned(p);
-    unsigned m = mask_of(cmpeq(x, zero) | cmpeq(x, cc)) >> (a & 15);
-    if (m != 0) {
-        const char *q = s + __builtin_ctz(m);
-        return static_cast<u8>(*q) == c ? const_cast<char *>(q) : nullptr;
-    }
-    for (;;) {
-        p += 16;
-        x = load_aligned(p);
+    const char *p;
+    unsigned m;
+    if (fits_in_page(s)) {
+        v16 x = load_unaligned(s);
         m = mask_of(cmpeq(x, zero) | cmpeq(x, cc));
-        if (m != 0) {
-            const char *q = p + __builtin_ctz(m);
-            return static_cast<u8>(*q) == c ? const_cast<char *>(q) : nullptr;
-        }
+        p = s;
+        if (m == 0) p = reinterpret_cast<const char *>(align16(reinterpret_cast<const u8 *>(s) + 16));
+    } else {
+        p = reinterpret_cast<const char *>(align16(reinterpret_cast<const u8 *>(s)));
+        v16 x = load_aligned(p);
+        m = mask_of(cmpeq(x, zero) | cmpeq(x, cc)) >> (s - p);
+        if (m != 0) p = s;
+        else p += 16;
     }
+    while (m == 0) {
+        v16 x = load_aligned(p);
+        m = mask_of(cmpeq(x, zero) | cmpeq(x, cc));
+        if (m == 0) p += 16;
+    }
+    const char *q = p + __builtin_ctz(m);
+    return static_cast<u8>(*q) == c ? const_cast<char *>(q) : nullptr;
 }
 
 inline bool in_set(u8 c, const char *set) {

@@ -25,6 +25,9 @@ VRX_SSE2 inline unsigned mask_of(v16 a) { return static_cast<unsigned>(__builtin
 VRX_SSE2 inline v16 cmpeq(v16 a, v16 b) { return __builtin_ia32_pcmpeqb128(a, b); }
 VRX_SSE2 inline v16 load_aligned(const void *p) { return *static_cast<const v16 *>(p); }
 VRX_SSE2 inline v16 load_unaligned(const void *p) { return *static_cast<const v16u *>(p); }
+VRX_SSE2 inline void store_aligned(void *p, v16 v) { *static_cast<v16 *>(p) = v; }
+VRX_SSE2 inline void store_unaligned(void *p, v16 v) { *static_cast<v16u *>(p) = v; }
+VRX_SSE2 inline v16 min_u8(v16 a, v16 b) { return __builtin_ia32_pminub128(a, b); }
 
 // True if a 16-byte load at p stays within p's page.
 inline bool fits_in_page(const void *p) { return (reinterpret_cast<std::uintptr_t>(p) & 4095u) <= 4080u; }

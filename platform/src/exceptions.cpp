@@ -340,6 +340,8 @@ void default_action(plat_report *report) {
 
 // What the catcher leaves on the interrupted stack for the trampoline.
 struct FaultFrame {
+    alignas(16) uint8_t extended[512];  // the interrupted SSE and x87 state (fxsave image)
+    uint32_t has_extended;
     plat_report report;
     plat_context context;
     uint32_t signal_kind;  // for a signal exception; 0 for a fault
@@ -584,6 +586,11 @@ bool redirect_to_trampoline(ucontext_t *uc, const plat_report &report, uint32_t 
     frame->report = report;
     context_from_uc(uc, &frame->context);
     frame->signal_kind = kind;
+    // The handlers may use the SSE registers, which the interrupted code
+    // expects to find unchanged; the resume puts them back.
+    const uint8_t *fp = fp_frame(uc);
+    frame->has_extended = fp != nullptr && has_fx_area(fp);
+    if (frame->has_extended) memcpy(frame->extended, fp + kFxArea, sizeof frame->extended);
     // Entry as a call with a null return address and the frame as argument,
     // the stack aligned as the compiler expects at a function's entry.
     uint32_t *entry_sp = reinterpret_cast<uint32_t *>(base - 20);
@@ -678,7 +685,18 @@ void ensure_alt_stack() {
     if (static_cast<pid_t>(syscall(SYS_gettid)) != g_main_tid) pthread_setspecific(g_alt_stack_key, base);
 }
 
+// A child made by fork has one thread, the one that forked: it is the
+// child's first thread, and no signal of the parent is outstanding there.
+void after_fork_in_child() {
+    g_main_tid = static_cast<pid_t>(syscall(SYS_gettid));
+    for (int k = 0; k < kKinds; ++k) {
+        g_outstanding[k] = 0;
+        g_held[k] = 0;
+    }
+}
+
 __attribute__((constructor(102))) void install_catchers() {
+    pthread_atfork(nullptr, nullptr, after_fork_in_child);
     g_main_tid = static_cast<pid_t>(syscall(SYS_gettid));
     pthread_key_create(&g_alt_stack_key, release_alt_stack);
     ensure_alt_stack();
@@ -703,6 +721,9 @@ __attribute__((constructor(102))) void install_catchers() {
 extern "C" void vrxplat_fault_entry(FaultFrame *frame) {
     if (dispatch(&frame->report, &frame->context) == Outcome::kResume) {
         if (frame->signal_kind != 0) acknowledge(frame->signal_kind);
+        // The extended image first; the context's x87 image (which a handler
+        // may have edited) is loaded over it by the resume.
+        if (frame->has_extended) asm volatile("fxrstor %0" : : "m"(*frame->extended));
         vrxplat_resume_context(&frame->context);
     }
     default_action(&frame->report);

@@ -18,6 +18,10 @@ namespace {
 inline constexpr int kReportLockWaitMs = 30000;
 inline constexpr std::uint32_t kThreadReported = 1u << 0;
 
+// A thread that has no runtime record yet (none is made here: making one
+// allocates) is marked in this word instead.
+std::uint32_t g_reported_without_record;
+
 struct FirstLine {
     std::uint32_t exception;
     int message;
@@ -178,7 +182,9 @@ int fatal_first_message(std::uint32_t number) {
 void fatal_exception_report(plat_report *report, const plat_context *context) {
     ThreadData *td = thread_data_if_present();
     if ((report->handler_flags & PLAT_EH_NONCONTINUABLE) != 0) return;
-    if (td != nullptr && (td->thread_flags & kThreadReported) != 0) return;
+    if (td != nullptr ? (td->thread_flags & kThreadReported) != 0
+                      : __atomic_load_n(&g_reported_without_record, __ATOMIC_SEQ_CST) != 0)
+        return;
     __atomic_or_fetch(&runtime_globals.flags, kFlagAbortInProgress, __ATOMIC_SEQ_CST);
     if (report->exception_num == PLAT_XCPT_SIGNAL) return;
     int first = fatal_first_message(report->exception_num);
@@ -195,6 +201,7 @@ void fatal_exception_report(plat_report *report, const plat_context *context) {
     }
     report->handler_flags |= PLAT_EH_NONCONTINUABLE;
     if (td != nullptr) td->thread_flags |= kThreadReported;
+    else __atomic_store_n(&g_reported_without_record, 1, __ATOMIC_SEQ_CST);
 
     register_lines(context);
     if (context != nullptr && (context->context_flags & PLAT_CONTEXT_FLOATING_POINT) != 0)

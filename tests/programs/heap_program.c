@@ -18,7 +18,7 @@ static void check(int ok, const char *what) {
     say("\n");
 }
 
-static int counted;
+static volatile int counted;
 static void *(*original)(Heap_t, size_t);
 static void *counting_umalloc(Heap_t heap, size_t size) {
     ++counted;
@@ -30,6 +30,7 @@ static unsigned char area[262144] __attribute__((aligned(16)));
 
 int main(void) {
     char *p = malloc(13);
+    if (p != 0) p[0] = 1;
     check(p != 0 && _msize(p) == 13 && ((unsigned long)p & 15) == 0, "malloc(13) is 16-aligned, size 13");
     check(_mheap(p) == _reg_heap && _reg_heap == _runtime_heap(), "the block is the runtime heap's");
     p = realloc(p, 1000);

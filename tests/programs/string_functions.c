@@ -30,6 +30,11 @@ static void *hook(void *address, size_t length) {
     return hook_result;
 }
 
+/* Called through pointers, so that the compiler's own inline forms of the
+   standard functions do not stand in for the library's. */
+static char *(*volatile p_strcpy)(char *, const char *) = strcpy;
+static void *(*volatile p_memset)(void *, int, size_t) = memset;
+
 static int by_int(const void *a, const void *b) {
     int x = *(const int *)a, y = *(const int *)b;
     return (x > y) - (x < y);
@@ -45,10 +50,10 @@ int main(void) {
           "the resolver stores the chosen pair");
 
     _debug_mem_ptr = hook;
-    void *r = strcpy(buf, "hooked");
+    void *r = p_strcpy(buf, "hooked");
     _debug_mem_ptr = 0;
     check(r == hook_result && hook_address == buf && hook_length == (size_t)-1, "strcpy returns the debug hook's result");
-    check(memset(buf, 'x', 3) == buf, "memset without a hook returns the destination");
+    check(p_memset(buf, 'x', 3) == buf, "memset without a hook returns the destination");
 
     char *end;
     errno = 0;

@@ -228,6 +228,12 @@ plat_rc DosAllocMem(void **base, uint32_t size, uint32_t flags);
 plat_rc DosSetMem(void *base, uint32_t size, uint32_t flags);
 plat_rc DosFreeMem(void *base);
 plat_rc DosQueryMem(void *base, uint32_t *size, uint32_t *flags);
+// Shared memory: an object that children made by fork see at the same
+// address (no names: PLAT_ERROR_NOT_SUPPORTED).  DosGetSharedMem checks that
+// the address starts a shared object and gives it the access asked for.
+plat_rc DosAllocSharedMem(void **base, const char *name, uint32_t size, uint32_t flags);
+plat_rc DosGetSharedMem(void *base, uint32_t flags);
+plat_rc DosFreeSharedMem(void *base);
 
 // ---------------------------------------------------------------- semaphores
 enum { PLAT_DC_SEM_SHARED = 0x01 };

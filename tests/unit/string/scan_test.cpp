@@ -46,6 +46,30 @@ TEST(PageEdgeScans, StopAtTheTerminatorJustBeforeAnUnmappedPage) {
     }
 }
 
+TEST(PageEdgeScans, ComparisonsWithOneStringAtAPageEndAndTheOtherAnywhere) {
+    PageEdge edge;
+    std::vector<char> other(300);
+    for (std::size_t len = 0; len < 100; ++len)
+        for (std::size_t shift = 0; shift < 16; ++shift) {
+            char *s = reinterpret_cast<char *>(edge.end()) - len - 1;
+            char *t = other.data() + shift;
+            for (std::size_t i = 0; i < len; ++i) s[i] = t[i] = static_cast<char>('A' + i % 50);
+            s[len] = t[len] = '\0';
+            ASSERT_EQ(vrx::strcmp(s, t), 0) << len << " " << shift;
+            ASSERT_EQ(vrx::strcmp(t, s), 0) << len << " " << shift;
+            ASSERT_EQ(vrx::memcmp(t, s, len + 1), 0);
+            t[len] = 'x';  // s is the shorter string
+            ASSERT_EQ(vrx::strcmp(s, t), -'x');
+            ASSERT_EQ(vrx::strcmp(t, s), 'x');
+            ASSERT_EQ(vrx::memcmp(t, s, len + 1), 1);
+        }
+    // A count past the end of the address space: the scan stops at the match.
+    char *s = reinterpret_cast<char *>(edge.end()) - 5;
+    std::memcpy(s, "abcd", 5);
+    EXPECT_EQ(vrx::memchr(s, 'd', static_cast<std::size_t>(-1)), s + 3);
+    EXPECT_EQ(vrx::memchr(s, 0, static_cast<std::size_t>(-1)), s + 4);
+}
+
 TEST(Scans, MatchHostForEveryByteValueAndAlignment) {
     Lcg g(99);
     std::vector<char> buf(5000);

@@ -1,0 +1,535 @@
+// The library's exception handler and signals: the exception-to-signal
+// table, _Exception's flags and its treatment of the context, the signal
+// actions, raise, the added handlers, the deferral of console signals and
+// the fatal exception report.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include <vrxplat/vrxplat.h>
+
+#include "runtime/deferral.h"
+#include "runtime/runtime_data.h"
+#include "runtime/signals/signals.h"
+#include "runtime/startup.h"
+#include "runtime/thread_data.h"
+#include "test_runtime.h"
+
+namespace {
+
+using vrx::Dispatch;
+
+struct ExceptionSignalCase {
+    std::uint32_t number;
+    std::uint32_t kind;       // first parameter (signal exception)
+    bool fp_context;          // context holds the x87 state
+    std::uint32_t fp_status;  // its status word
+    int sig;                  // 0: no signal
+    int code;
+};
+
+TEST(SignalTable, ExceptionsTranslateToSignalsAndCodes) {
+    const ExceptionSignalCase cases[] = {
+        {PLAT_XCPT_ACCESS_VIOLATION, 0, false, 0, 2, 0},
+        {PLAT_XCPT_ARRAY_BOUNDS_EXCEEDED, 0, false, 0, 3, 147},
+        {PLAT_XCPT_BAD_STACK, 0, false, 0, 0, 0},
+        {PLAT_XCPT_DATATYPE_MISALIGNMENT, 0, false, 0, 2, 0},
+        {PLAT_XCPT_FLOAT_DENORMAL_OPERAND, 0, false, 0, 3, 130},
+        {PLAT_XCPT_FLOAT_DIVIDE_BY_ZERO, 0, false, 0, 3, 131},
+        {PLAT_XCPT_FLOAT_INVALID_OPERATION, 0, false, 0, 3, 129},
+        {PLAT_XCPT_FLOAT_OVERFLOW, 0, false, 0, 3, 132},
+        {PLAT_XCPT_FLOAT_STACK_CHECK, 0, false, 0x200, 3, 139},  // no x87 state in the context
+        {PLAT_XCPT_FLOAT_STACK_CHECK, 0, true, 0x241, 3, 138},   // stack overflow
+        {PLAT_XCPT_FLOAT_STACK_CHECK, 0, true, 0x041, 3, 139},   // stack underflow
+        {PLAT_XCPT_FLOAT_UNDERFLOW, 0, false, 0, 3, 133},
+        {PLAT_XCPT_ILLEGAL_INSTRUCTION, 0, false, 0, 1, 0},
+        {PLAT_XCPT_INTEGER_DIVIDE_BY_ZERO, 0, false, 0, 3, 145},
+        {PLAT_XCPT_INVALID_DISPOSITION, 0, false, 0, 0, 0},
+        {PLAT_XCPT_INVALID_LOCK_SEQUENCE, 0, false, 0, 1, 0},
+        {PLAT_XCPT_INVALID_UNWIND_TARGET, 0, false, 0, 0, 0},
+        {PLAT_XCPT_IN_PAGE_ERROR, 0, false, 0, 0, 0},
+        {PLAT_XCPT_NONCONTINUABLE_EXCEPTION, 0, false, 0, 0, 0},
+        {PLAT_XCPT_PRIVILEGED_INSTRUCTION, 0, false, 0, 1, 0},
+        {PLAT_XCPT_UNABLE_TO_GROW_STACK, 0, false, 0, 0, 0},
+        {PLAT_XCPT_FLOAT_INEXACT_RESULT, 0, false, 0, 3, 134},
+        {PLAT_XCPT_INTEGER_OVERFLOW, 0, false, 0, 3, 146},
+        {PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_INTR, false, 0, 6, 0},
+        {PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_BREAK, false, 0, 10, 0},
+        {PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_KILLPROC, false, 0, 4, 0},
+        {PLAT_XCPT_BREAKPOINT, 0, false, 0, 0, 0},
+        {PLAT_XCPT_GUARD_PAGE_VIOLATION, 0, false, 0, 0, 0},
+        {0x20000000u, 0, false, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        plat_report r{};
+        r.exception_num = c.number;
+        r.parameter_count = 1;
+        r.parameters[0] = c.kind;
+        plat_context ctx{};
+        ctx.context_flags = c.fp_context ? PLAT_CONTEXT_FULL : PLAT_CONTEXT_CONTROL | PLAT_CONTEXT_INTEGER;
+        ctx.fp_env[PLAT_FPENV_STATUS] = c.fp_status;
+        int sig = -1, code = -1;
+        bool has = vrx::exception_signal(&r, &ctx, &sig, &code);
+        EXPECT_EQ(has, c.sig != 0) << std::hex << c.number;
+        if (has) {
+            EXPECT_EQ(sig, c.sig) << std::hex << c.number;
+            EXPECT_EQ(code, c.code) << std::hex << c.number;
+        }
+    }
+}
+
+TEST(SignalTable, NineteenFaultsGetTheReportWithTheirFirstLines) {
+    struct {
+        std::uint32_t number;
+        int message;
+    } const first_lines[] = {
+        {PLAT_XCPT_INTEGER_DIVIDE_BY_ZERO, 102}, {PLAT_XCPT_ILLEGAL_INSTRUCTION, 103},
+        {PLAT_XCPT_ACCESS_VIOLATION, 104},       {PLAT_XCPT_UNABLE_TO_GROW_STACK, 106},
+        {PLAT_XCPT_INTEGER_OVERFLOW, 110},       {PLAT_XCPT_ARRAY_BOUNDS_EXCEEDED, 111},
+        {PLAT_XCPT_PRIVILEGED_INSTRUCTION, 131}, {PLAT_XCPT_DATATYPE_MISALIGNMENT, 132},
+        {PLAT_XCPT_FLOAT_DENORMAL_OPERAND, 133}, {PLAT_XCPT_FLOAT_DIVIDE_BY_ZERO, 134},
+        {PLAT_XCPT_FLOAT_INEXACT_RESULT, 135},   {PLAT_XCPT_FLOAT_INVALID_OPERATION, 136},
+        {PLAT_XCPT_FLOAT_OVERFLOW, 137},         {PLAT_XCPT_FLOAT_STACK_CHECK, 138},
+        {PLAT_XCPT_FLOAT_UNDERFLOW, 139},        {PLAT_XCPT_IN_PAGE_ERROR, 140},
+        {PLAT_XCPT_NONCONTINUABLE_EXCEPTION, 141}, {PLAT_XCPT_INVALID_DISPOSITION, 142},
+        {PLAT_XCPT_INVALID_LOCK_SEQUENCE, 143},  {PLAT_XCPT_BAD_STACK, 144},
+        {PLAT_XCPT_INVALID_UNWIND_TARGET, 145},  {PLAT_XCPT_BREAKPOINT, 112},
+    };
+    int fatal = 0;
+    for (const auto &f : first_lines) {
+        EXPECT_EQ(vrx::fatal_first_message(f.number), f.message) << std::hex << f.number;
+        if (vrx::is_fatal_exception(f.number)) ++fatal;
+    }
+    // Inexact result and integer overflow have first lines but are not among
+    // the nineteen; neither is a breakpoint.
+    EXPECT_EQ(fatal, 19);
+    EXPECT_FALSE(vrx::is_fatal_exception(PLAT_XCPT_FLOAT_INEXACT_RESULT));
+    EXPECT_FALSE(vrx::is_fatal_exception(PLAT_XCPT_INTEGER_OVERFLOW));
+    EXPECT_FALSE(vrx::is_fatal_exception(PLAT_XCPT_SIGNAL));
+}
+
+TEST(SignalTable, InsertionsArePaddedHexOrQuestionMarks) {
+    struct {
+        int width;
+        std::uint32_t value;
+        const char *text;
+    } const cases[] = {{8, 0x1234, "00001234"}, {4, 0x12345, "2345"}, {1, 0xA, "A"},
+                       {8, 0xDEADBEEF, "DEADBEEF"}, {-4, 0x1234, "????"}, {-8, 0, "????????"}};
+    for (const auto &c : cases) {
+        char out[10];
+        vrx::format_insertion(out, c.width, c.value);
+        EXPECT_STREQ(out, c.text) << c.width;
+    }
+}
+
+// ---------------------------------------------------------------- _Exception
+
+struct HandlerCall {
+    int calls = 0;
+    int sig = 0;
+    int code = -1;
+    void *context = nullptr;
+};
+HandlerCall g_call;
+
+void recording_handler(int sig, int code, void *context) {
+    ++g_call.calls;
+    g_call.sig = sig;
+    g_call.code = code;
+    g_call.context = context;
+}
+
+vrx::SignalHandler as_action(void (*h)(int, int, void *)) { return reinterpret_cast<vrx::SignalHandler>(h); }
+
+class ExceptionHandlerTest : public ::testing::Test {
+protected:
+    vrx_test::RuntimeUp up;
+    void SetUp() override { g_call = HandlerCall{}; }
+    void TearDown() override {
+        for (int s = 1; s <= 10; ++s) vrx::signal(s, vrx::kSigDfl);
+    }
+    static plat_report report_of(std::uint32_t number, std::uint32_t flags = 0) {
+        plat_report r{};
+        r.exception_num = number;
+        r.handler_flags = flags;
+        return r;
+    }
+};
+
+TEST_F(ExceptionHandlerTest, HandledFaultContinuesAndResetsTheAction) {
+    vrx::signal(vrx::kSigSegv, as_action(recording_handler));
+    plat_report r = report_of(PLAT_XCPT_ACCESS_VIOLATION);
+    plat_context ctx{};
+    ctx.context_flags = PLAT_CONTEXT_FULL;
+    EXPECT_EQ(vrx::_Exception(&r, nullptr, &ctx, nullptr), PLAT_XCPT_CONTINUE_EXECUTION);
+    EXPECT_EQ(g_call.calls, 1);
+    EXPECT_EQ(g_call.sig, 2);
+    EXPECT_EQ(g_call.code, 0);
+    EXPECT_EQ(g_call.context, &ctx);
+    EXPECT_EQ(vrx::signal(vrx::kSigSegv, vrx::kSigDfl), vrx::kSigDfl);
+}
+
+TEST_F(ExceptionHandlerTest, UnwindingAndNestedUnderAbortPassOn) {
+    vrx::signal(vrx::kSigFpe, as_action(recording_handler));
+    plat_context ctx{};
+    plat_report unwinding = report_of(PLAT_XCPT_INTEGER_DIVIDE_BY_ZERO, PLAT_EH_UNWINDING);
+    EXPECT_EQ(vrx::_Exception(&unwinding, nullptr, &ctx, nullptr), PLAT_XCPT_CONTINUE_SEARCH);
+    EXPECT_EQ(g_call.calls, 0);
+
+    std::uint32_t saved = vrx::runtime_globals.flags;
+    __atomic_or_fetch(&vrx::runtime_globals.flags, vrx::kFlagAbortInProgress, __ATOMIC_SEQ_CST);
+    plat_report nested = report_of(PLAT_XCPT_INTEGER_DIVIDE_BY_ZERO, PLAT_EH_NESTED_CALL);
+    EXPECT_EQ(vrx::_Exception(&nested, nullptr, &ctx, nullptr), PLAT_XCPT_CONTINUE_SEARCH);
+    vrx::runtime_globals.flags = saved;
+    EXPECT_EQ(g_call.calls, 0);
+
+    // Nested without the abort flag is dispatched as usual.
+    EXPECT_EQ(vrx::_Exception(&nested, nullptr, &ctx, nullptr), PLAT_XCPT_CONTINUE_EXECUTION);
+    EXPECT_EQ(g_call.calls, 1);
+    EXPECT_EQ(g_call.code, 145);
+}
+
+TEST_F(ExceptionHandlerTest, InexactAndOverflowClearTheirFlagsInTheContext) {
+    plat_context ctx{};
+    ctx.context_flags = PLAT_CONTEXT_FULL;
+    ctx.fp_env[PLAT_FPENV_STATUS] = 0x38A0;
+    ctx.eflags = 0x0A46;
+    vrx::signal(vrx::kSigFpe, as_action(recording_handler));
+    plat_report inexact = report_of(PLAT_XCPT_FLOAT_INEXACT_RESULT);
+    EXPECT_EQ(vrx::_Exception(&inexact, nullptr, &ctx, nullptr), PLAT_XCPT_CONTINUE_EXECUTION);
+    EXPECT_EQ(ctx.fp_env[PLAT_FPENV_STATUS], 0x3800u);
+    EXPECT_EQ(g_call.code, 134);
+    vrx::signal(vrx::kSigFpe, as_action(recording_handler));
+    plat_report overflow = report_of(PLAT_XCPT_INTEGER_OVERFLOW);
+    EXPECT_EQ(vrx::_Exception(&overflow, nullptr, &ctx, nullptr), PLAT_XCPT_CONTINUE_EXECUTION);
+    EXPECT_EQ(ctx.eflags, 0x0246u);
+    EXPECT_EQ(g_call.code, 146);
+}
+
+TEST_F(ExceptionHandlerTest, IgnoredFloatExceptionContinuesWithItsFlagsCleared) {
+    plat_context ctx{};
+    ctx.context_flags = PLAT_CONTEXT_FULL;
+    ctx.fp_env[PLAT_FPENV_STATUS] = 0x0084;
+    vrx::signal(vrx::kSigFpe, vrx::kSigIgn);
+    plat_report r = report_of(PLAT_XCPT_FLOAT_DIVIDE_BY_ZERO);
+    EXPECT_EQ(vrx::_Exception(&r, nullptr, &ctx, nullptr), PLAT_XCPT_CONTINUE_EXECUTION);
+    EXPECT_EQ(ctx.fp_env[PLAT_FPENV_STATUS], 0u);
+    // An ignored action stays ignored (only a called handler is reset).
+    EXPECT_EQ(vrx::signal(vrx::kSigFpe, vrx::kSigDfl), vrx::kSigIgn);
+}
+
+TEST_F(ExceptionHandlerTest, ExceptionOutsideTheTablesIsPassedOnWithoutReport) {
+    std::uint32_t saved = vrx::runtime_globals.flags;
+    plat_report r = report_of(PLAT_XCPT_BREAKPOINT);
+    plat_context ctx{};
+    EXPECT_EQ(vrx::_Exception(&r, nullptr, &ctx, nullptr), PLAT_XCPT_CONTINUE_SEARCH);
+    EXPECT_EQ(vrx::runtime_globals.flags, saved);
+}
+
+// ---------------------------------------------------------------- signal and raise
+
+TEST_F(ExceptionHandlerTest, SignalRejectsInvalidNumbersAndRaiseChecksItsRange) {
+    vrx::set_errno(0);
+    EXPECT_EQ(vrx::signal(0, as_action(recording_handler)), vrx::kSigErr);
+    EXPECT_EQ(vrx::_CrtGetLocalData()->errno_value, 36);
+    EXPECT_EQ(vrx::signal(11, vrx::kSigDfl), vrx::kSigErr);
+    EXPECT_EQ(vrx::raise(0), -1);
+    EXPECT_EQ(vrx::raise(11), -1);
+    EXPECT_EQ(vrx::raise(vrx::kSigUsr1), 0);  // default for user signals: nothing
+    EXPECT_EQ(vrx::raise(vrx::kSigUsr3), 0);
+}
+
+TEST_F(ExceptionHandlerTest, RaiseGivesCode140WithoutContextAndResets) {
+    vrx::signal(vrx::kSigFpe, as_action(recording_handler));
+    EXPECT_EQ(vrx::raise(vrx::kSigFpe), 0);
+    EXPECT_EQ(g_call.code, 140);
+    EXPECT_EQ(g_call.context, nullptr);
+    vrx::signal(vrx::kSigUsr2, as_action(recording_handler));
+    EXPECT_EQ(vrx::raise(vrx::kSigUsr2), 0);
+    EXPECT_EQ(g_call.sig, 8);
+    EXPECT_EQ(g_call.code, 0);
+    EXPECT_EQ(g_call.calls, 2);
+    EXPECT_EQ(vrx::signal(vrx::kSigFpe, vrx::kSigDfl), vrx::kSigDfl);
+}
+
+TEST_F(ExceptionHandlerTest, ThreadActionsArePerThreadAndProcessActionsShared) {
+    vrx::signal(vrx::kSigUsr1, as_action(recording_handler));
+    vrx::signal(vrx::kSigInt, as_action(recording_handler));
+    bool table_created = true;
+    vrx::SignalHandler seen_int = nullptr;
+    std::thread t([&] {
+        // A default action on a thread without a table creates none.
+        EXPECT_EQ(vrx::signal(vrx::kSigSegv, vrx::kSigDfl), vrx::kSigDfl);
+        table_created = vrx::_CrtGetLocalData()->signal_actions != nullptr;
+        EXPECT_EQ(vrx::raise(vrx::kSigUsr1), 0);  // not this thread's handler
+        seen_int = vrx::signal(vrx::kSigInt, vrx::kSigDfl);
+        vrx::signal(vrx::kSigInt, seen_int);
+    });
+    t.join();
+    EXPECT_FALSE(table_created);
+    EXPECT_EQ(g_call.calls, 0);
+    EXPECT_EQ(seen_int, as_action(recording_handler));
+    EXPECT_EQ(vrx::raise(vrx::kSigUsr1), 0);
+    EXPECT_EQ(g_call.calls, 1);
+}
+
+// ---------------------------------------------------------------- _eh_add and _eh_del
+
+int g_added_order[4];
+int g_added_count;
+std::uint32_t added_one(plat_report *, plat_registration *, plat_context *, void *) {
+    g_added_order[g_added_count++] = 1;
+    return PLAT_XCPT_CONTINUE_SEARCH;
+}
+std::uint32_t added_two(plat_report *, plat_registration *, plat_context *, void *) {
+    g_added_order[g_added_count++] = 2;
+    return PLAT_XCPT_CONTINUE_EXECUTION;
+}
+
+TEST_F(ExceptionHandlerTest, AddedHandlersRunNewestFirstAndCanTakeTheException) {
+    ASSERT_EQ(vrx::_eh_add(added_two), 0);
+    ASSERT_EQ(vrx::_eh_add(added_one), 0);
+    g_added_count = 0;
+    vrx::signal(vrx::kSigSegv, as_action(recording_handler));
+    plat_report r = report_of(PLAT_XCPT_ACCESS_VIOLATION);
+    plat_context ctx{};
+    EXPECT_EQ(vrx::_Exception(&r, nullptr, &ctx, nullptr), PLAT_XCPT_CONTINUE_EXECUTION);
+    ASSERT_EQ(g_added_count, 2);
+    EXPECT_EQ(g_added_order[0], 1);
+    EXPECT_EQ(g_added_order[1], 2);
+    EXPECT_EQ(g_call.calls, 0);  // taken before the signal
+    EXPECT_EQ(vrx::_eh_del(added_two), 0);
+    EXPECT_EQ(vrx::_eh_del(added_two), 1);
+    g_added_count = 0;
+    EXPECT_EQ(vrx::_Exception(&r, nullptr, &ctx, nullptr), PLAT_XCPT_CONTINUE_EXECUTION);
+    EXPECT_EQ(g_added_count, 1);
+    EXPECT_EQ(g_call.calls, 1);
+    EXPECT_EQ(vrx::_eh_del(added_one), 0);
+}
+
+// Walks of the added handlers on one thread while another adds and removes
+// them: a node removed during a walk must stay readable until the walk ends.
+std::uint32_t counting_handler(plat_report *, plat_registration *, plat_context *, void *) {
+    return PLAT_XCPT_CONTINUE_SEARCH;
+}
+
+TEST_F(ExceptionHandlerTest, WalksSurviveConcurrentRemoval) {
+    std::atomic<bool> stop{false};
+    std::thread walker([&] {
+        plat_report r = report_of(PLAT_XCPT_BREAKPOINT);
+        plat_context ctx{};
+        while (!stop.load()) vrx::_Exception(&r, nullptr, &ctx, nullptr);
+    });
+    for (int i = 0; i < 20000; ++i) {
+        ASSERT_EQ(vrx::_eh_add(counting_handler), 0);
+        ASSERT_EQ(vrx::_eh_del(counting_handler), 0);
+    }
+    stop = true;
+    walker.join();
+}
+
+// ---------------------------------------------------------------- deferral
+
+struct SignalLog {
+    std::uint32_t order[8];
+    int count = 0;
+};
+SignalLog g_log;
+
+std::uint32_t logging_handler(plat_report *report, plat_registration *, plat_context *, void *) {
+    if ((report->handler_flags & PLAT_EH_UNWINDING) != 0) return PLAT_XCPT_CONTINUE_SEARCH;
+    if (report->exception_num == PLAT_XCPT_ASYNC_PROCESS_TERMINATE) g_log.order[g_log.count++] = 0x10;
+    else if (report->exception_num == PLAT_XCPT_SIGNAL) g_log.order[g_log.count++] = report->parameters[0];
+    else return PLAT_XCPT_CONTINUE_SEARCH;
+    return PLAT_XCPT_CONTINUE_EXECUTION;
+}
+
+void raise_signal(std::uint32_t number, std::uint32_t kind) {
+    plat_report r{};
+    r.exception_num = number;
+    r.parameter_count = 1;
+    r.parameters[0] = kind;
+    DosRaiseException(&r);
+}
+
+class DeferralTest : public ::testing::Test {
+protected:
+    vrx_test::RuntimeUp up;
+    plat_registration logger{nullptr, logging_handler};
+    void SetUp() override {
+        g_log = SignalLog{};
+        vrx::_CrtGetLocalData();
+        DosSetExceptionHandler(&logger);
+    }
+    void TearDown() override { DosUnsetExceptionHandler(&logger); }
+};
+
+TEST_F(DeferralTest, SignalsWaitForTheScopeAndArriveInOrder) {
+    vrx::ThreadData *td = vrx::_CrtGetLocalData();
+    {
+        vrx::DeferralScope scope;
+        raise_signal(PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_KILLPROC);
+        raise_signal(PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_BREAK);
+        raise_signal(PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_INTR);
+        raise_signal(PLAT_XCPT_ASYNC_PROCESS_TERMINATE, 0);
+        EXPECT_EQ(g_log.count, 0);
+        EXPECT_EQ(td->pending_signals, 0x1Eu);
+        EXPECT_EQ(td->deferral_return, &scope);
+        // Other exceptions pass through the deferral handler.
+        plat_report other{};
+        other.exception_num = PLAT_XCPT_BREAKPOINT;
+        DosRaiseException(&other);
+    }
+    ASSERT_EQ(g_log.count, 4);
+    EXPECT_EQ(g_log.order[0], 0x10u);
+    EXPECT_EQ(g_log.order[1], static_cast<std::uint32_t>(PLAT_XCPT_SIGNAL_INTR));
+    EXPECT_EQ(g_log.order[2], static_cast<std::uint32_t>(PLAT_XCPT_SIGNAL_BREAK));
+    EXPECT_EQ(g_log.order[3], static_cast<std::uint32_t>(PLAT_XCPT_SIGNAL_KILLPROC));
+    EXPECT_EQ(td->pending_signals, 0u);
+    EXPECT_EQ(td->deferral_return, nullptr);
+}
+
+TEST_F(DeferralTest, NestedScopesDeliverOnlyAtTheOutermostEnd) {
+    {
+        vrx::DeferralScope outer;
+        {
+            vrx::DeferralScope inner;
+            raise_signal(PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_INTR);
+        }
+        EXPECT_EQ(g_log.count, 0);
+        {
+            vrx::DeferralScope inner;
+            raise_signal(PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_BREAK);
+        }
+        EXPECT_EQ(g_log.count, 0);
+    }
+    // Both signals survive the inner scopes (one saved state is not
+    // overwritten by the other).
+    ASSERT_EQ(g_log.count, 2);
+    EXPECT_EQ(g_log.order[0], static_cast<std::uint32_t>(PLAT_XCPT_SIGNAL_INTR));
+    EXPECT_EQ(g_log.order[1], static_cast<std::uint32_t>(PLAT_XCPT_SIGNAL_BREAK));
+}
+
+TEST_F(DeferralTest, NothingIsDeferredWhileTheAbortFlagIsSet) {
+    std::uint32_t saved = vrx::runtime_globals.flags;
+    {
+        vrx::DeferralScope scope;
+        __atomic_or_fetch(&vrx::runtime_globals.flags, vrx::kFlagAbortInProgress, __ATOMIC_SEQ_CST);
+        raise_signal(PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_INTR);
+        vrx::runtime_globals.flags = saved;
+        EXPECT_EQ(g_log.count, 1);
+    }
+    EXPECT_EQ(g_log.count, 1);
+}
+
+// ---------------------------------------------------------------- fatal report
+
+plat_context report_context() {
+    plat_context c{};
+    c.context_flags = PLAT_CONTEXT_FULL;
+    c.reg_eax = 0xA1A1A1A1;
+    c.reg_ebx = 0xB2B2B2B2;
+    c.reg_ecx = 0xC3C3C3C3;
+    c.reg_edx = 0xD4D4D4D4;
+    c.reg_ebp = 0xE5E5E5E5;
+    c.reg_esp = 0xF6F6F6F6;
+    c.fp_env[PLAT_FPENV_CONTROL] = 0x037F;
+    // Two registers in use: top of stack at physical 6, tags of 6 and 7 valid.
+    c.fp_env[PLAT_FPENV_STATUS] = 6u << 11;
+    c.fp_env[PLAT_FPENV_TAG] = 0x0FFF;
+    c.fp_stack[0] = {0x00000000, 0xC0000000, 0x4000};  // ST(0) = physical 6: 3.0
+    c.fp_stack[1] = {0x00000000, 0x80000000, 0xBFFF};  // ST(1) = physical 7: -1.0
+    return c;
+}
+
+int count_lines(const std::string &s) {
+    int n = 0;
+    for (size_t i = 0; i + 1 < s.size(); ++i)
+        if (s[i] == '\r' && s[i + 1] == '\n') ++n;
+    return n;
+}
+
+void report_twice() {
+    vrx_test::RuntimeUp up;
+    plat_report r{};
+    r.exception_num = PLAT_XCPT_ACCESS_VIOLATION;
+    r.exception_address = reinterpret_cast<void *>(0x0040ABCD);
+    plat_context c = report_context();
+    vrx::fatal_exception_report(&r, &c);
+    if ((r.handler_flags & PLAT_EH_NONCONTINUABLE) == 0) _exit(10);
+    if (!vrx::_abort_in_progress()) _exit(11);
+    r.handler_flags = 0;
+    vrx::fatal_exception_report(&r, &c);  // the thread has reported already
+    _exit(0);
+}
+
+TEST(FatalReport, WritesTheFirstLineRegistersAndFloatingPointOnce) {
+    std::string err;
+    ASSERT_EQ(vrx_test::run_in_child(report_twice, &err), 0);
+    // First line, 116, 117-121, 124-127, two registers, 115: 14 lines.
+    EXPECT_EQ(count_lines(err), 14) << err;
+    EXPECT_NE(err.find("0040ABCD"), std::string::npos) << err;
+    for (const char *v : {"A1A1A1A1", "B2B2B2B2", "C3C3C3C3", "D4D4D4D4", "E5E5E5E5", "F6F6F6F6"})
+        EXPECT_NE(err.find(v), std::string::npos) << v;
+    // Physical registers 6 and 7 in order, with sign and exponent.
+    size_t six = err.find("C0000000"), seven = err.find("BFFF");
+    EXPECT_NE(six, std::string::npos) << err;
+    EXPECT_EQ(seven, std::string::npos) << "the sign bit is not part of the exponent";
+    size_t minus = err.find("-", six);
+    EXPECT_NE(minus, std::string::npos) << err;
+    EXPECT_NE(err.find("3FFF", six), std::string::npos) << err;
+}
+
+void report_partial_context_nested() {
+    vrx_test::RuntimeUp up;
+    plat_report r{};
+    r.exception_num = 0xC0001234u;  // not a known one: message 112 with the number
+    r.handler_flags = PLAT_EH_NESTED_CALL;
+    plat_context c{};
+    c.context_flags = PLAT_CONTEXT_CONTROL;
+    c.reg_ebp = 0x12121212;
+    vrx::fatal_exception_report(&r, &c);
+    _exit(0);
+}
+
+TEST(FatalReport, UnavailableRegistersAreQuestionMarksAndNestingIsSaid) {
+    std::string err;
+    ASSERT_EQ(vrx_test::run_in_child(report_partial_context_nested, &err), 0);
+    // First line, 116, 117-121, 114, 115: no floating-point lines.
+    EXPECT_EQ(count_lines(err), 9) << err;
+    EXPECT_NE(err.find("C0001234"), std::string::npos) << err;
+    EXPECT_NE(err.find("????????"), std::string::npos) << err;
+    EXPECT_NE(err.find("12121212"), std::string::npos) << err;
+}
+
+// The report does not wait for runtime locks that are never released: here
+// the environment lock (which message lookup could want) and the stream
+// list lock are held by a thread that never lets go.
+void report_under_held_locks() {
+    vrx_test::RuntimeUp up;
+    alarm(60);
+    std::thread([] {
+        vrx::_SemRequest(&vrx::runtime_globals.environment_lock, -1);
+        vrx::_SemRequest(&vrx::runtime_globals.stream_list_lock, -1);
+        for (;;) pause();
+    }).detach();
+    usleep(50 * 1000);
+    plat_report r{};
+    r.exception_num = PLAT_XCPT_INTEGER_DIVIDE_BY_ZERO;
+    plat_context c = report_context();
+    vrx::fatal_exception_report(&r, &c);
+    _exit(0);
+}
+
+TEST(FatalReport, IsWrittenWhileOtherThreadsHoldRuntimeLocks) {
+    std::string err;
+    ASSERT_EQ(vrx_test::run_in_child(report_under_held_locks, &err), 0);
+    EXPECT_EQ(count_lines(err), 14) << err;
+}
+
+}  // namespace
