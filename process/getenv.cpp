@@ -2,6 +2,7 @@
 // letter case.
 #include "process/environment.h"
 
+#include "runtime/deferral.h"
 #include "runtime/exported_data.h"
 #include "runtime/runtime_data.h"
 #include "runtime/runtime_lock.h"
@@ -31,6 +32,7 @@ char *find_value(char **entries, const char *name) {
 
 char *getenv(const char *name) {
     if (name == nullptr) return nullptr;
+    DeferralScope deferral;
     RuntimeLock &lock = runtime_globals.environment_lock;
     if (_SemRequest(&lock, -1) != kSemOk) return nullptr;
     // The program may have replaced the array: always read it through _environ.

@@ -46,7 +46,12 @@ std::uint32_t deferral_handler(plat_report *report, plat_registration *registrat
         // The function is left by a jump: what it deferred is sent to the
         // process again, so that it arrives once the jump is over.
         std::uint32_t bits = __atomic_exchange_n(&scope->pending_, 0, __ATOMIC_SEQ_CST);
-        mirror(scope, 0);
+        if (bits != 0) mirror(scope, 0);
+        // Off the chain first, so that the signals sent below are not
+        // deferred again by this very record.
+        plat_tib *tib = DosPlatCurrentTib();
+        if (tib->exception_chain == registration) tib->exception_chain = registration->previous;
+        scope->active_ = false;
         if ((flags & PLAT_EH_EXIT_UNWIND) == 0) {
             if ((bits & kPendingInterrupt) != 0) DosSendSignalException(0, PLAT_XCPT_SIGNAL_INTR);
             if ((bits & kPendingBreak) != 0) DosSendSignalException(0, PLAT_XCPT_SIGNAL_BREAK);

@@ -9,6 +9,7 @@
 #include <vrxplat/vrxplat.h>
 
 #include "heap/heap.h"
+#include "runtime/deferral.h"
 #include "runtime/startup.h"
 
 namespace vrx {
@@ -28,6 +29,7 @@ void run_detached(ExitRoutine *routines, std::int32_t count) {
 }  // namespace
 
 int _atexit(ExitRoutine routine, ExitList *list) {
+    DeferralScope deferral;
     if (list == nullptr) list = &runtime_globals.exit_list;
     if (_SemRequest(&list->lock, -1) != kSemOk) return 1;
     int result = 0;
@@ -62,14 +64,27 @@ int __run_exit_list(ExitList *list) {
     return 0;
 }
 
-int _run_exit_list() {
+namespace {
+
+// Closes the default list and hands back its routines.  The deferral ends
+// with this call: the routines themselves run with signals delivered as usual.
+ExitRoutine *detach_default_list(std::int32_t *count) {
+    DeferralScope deferral;
     ExitList *list = &runtime_globals.exit_list;
     if (_SemRequest(&list->lock, -1) != kSemOk) _CrtInternalError("_run_exit_list", 172);
     ExitRoutine *routines = list->routines;
-    std::int32_t count = list->count;
+    *count = list->count;
     list->routines = kClosed;
     list->count = 0;
     if (_SemRelease(&list->lock) != kSemOk) _CrtInternalError("_run_exit_list", 178);
+    return routines;
+}
+
+}  // namespace
+
+int _run_exit_list() {
+    std::int32_t count = 0;
+    ExitRoutine *routines = detach_default_list(&count);
     if (routines != kClosed) run_detached(routines, count);
     return 0;
 }

@@ -94,6 +94,9 @@ __attribute__((visibility("hidden"), noreturn)) void vrxplat_continue_at(const U
 // DosRaiseException: the context is the caller's state at the return from the
 // call (eax 0, so a resumed caller sees the result 0).  The record sits at
 // least 48 bytes below the caller's stack pointer, which the resume relies on.
+// The x87 save leaves the unit initialised, so the handlers start with a clean
+// one (a pending exception of the caller cannot go off inside them); the
+// caller's image comes back on resume or on return.
 asm(R"(
     .text
     .globl DosRaiseException
@@ -134,11 +137,13 @@ DosRaiseException:
     movw %ss, %cx
     movl %ecx, 172(%eax)
     fnsave 4(%eax)
-    frstor 4(%eax)
     movl 8(%ebp), %ecx
     movl %ecx, 0(%esp)
     movl %eax, 4(%esp)
     call vrxplat_raise_dispatch
+    leal 16(%esp), %ecx
+    fnclex
+    frstor 4(%ecx)
     leave
     ret
     .size DosRaiseException, . - DosRaiseException
@@ -184,6 +189,7 @@ vrxplat_resume_context:
     movl 4(%esp), %eax
     testl $8, 0(%eax)
     jz 1f
+    fnclex
     frstor 4(%eax)
 1:
     pushl 156(%eax)
@@ -495,8 +501,9 @@ uint32_t sse_exception(uint32_t mxcsr) {
     return PLAT_XCPT_FLOAT_INEXACT_RESULT;
 }
 
-// Fills the report of a fault.  Returns false for a signal that is not a
-// fault the model knows (it is then passed to the default disposition).
+// Fills the report of a fault from the trap number the processor gave (and,
+// for the floating-point traps, the saved status), falling back on the
+// signal's own code.
 void decode_fault(int sig, const siginfo_t *si, const ucontext_t *uc, plat_report *r) {
     const greg_t *g = uc->uc_mcontext.gregs;
     uint32_t trap = static_cast<uint32_t>(g[REG_TRAPNO]);
@@ -722,8 +729,10 @@ extern "C" void vrxplat_fault_entry(FaultFrame *frame) {
     if (dispatch(&frame->report, &frame->context) == Outcome::kResume) {
         if (frame->signal_kind != 0) acknowledge(frame->signal_kind);
         // The extended image first; the context's x87 image (which a handler
-        // may have edited) is loaded over it by the resume.
-        if (frame->has_extended) asm volatile("fxrstor %0" : : "m"(*frame->extended));
+        // may have edited) is loaded over it by the resume.  The x87 part of
+        // the extended image may hold the pending exception of the fault,
+        // which would go off at the next x87 load: it is cleared first.
+        if (frame->has_extended) asm volatile("fxrstor %0\n\tfnclex" : : "m"(*frame->extended));
         vrxplat_resume_context(&frame->context);
     }
     default_action(&frame->report);

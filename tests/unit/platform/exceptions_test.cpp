@@ -63,6 +63,59 @@ TEST(Exceptions, WalkCallsNewestFirstAndResumesWithTheEditedContext) {
     EXPECT_EQ(DosUnsetExceptionHandler(&older.record), PLAT_ERROR_INVALID_PARAMETER);
 }
 
+// Raises with an unmasked x87 exception pending (a division by zero whose
+// trap would come at the next waiting instruction); stores the status word
+// the caller has after the call.
+extern "C" uint32_t raise_with_pending_x87(plat_report *report, void *raise, uint32_t *status_after);
+asm(R"(
+    .text
+    .globl raise_with_pending_x87
+    .type raise_with_pending_x87, @function
+raise_with_pending_x87:
+    pushl %ebp
+    movl %esp, %ebp
+    subl $8, %esp
+    movw $0x037B, (%esp)
+    fldcw (%esp)
+    fld1
+    fldz
+    fdivrp
+    pushl 8(%ebp)
+    call *12(%ebp)
+    addl $4, %esp
+    movl %eax, %ecx
+    xorl %eax, %eax
+    fnstsw %ax
+    movl 16(%ebp), %edx
+    movl %eax, (%edx)
+    fninit
+    movl %ecx, %eax
+    leave
+    ret
+    .size raise_with_pending_x87, . - raise_with_pending_x87
+)");
+
+uint32_t g_status_in_handler;
+uint32_t status_handler(plat_report *, plat_registration *, plat_context *, void *) {
+    uint16_t sw;
+    asm volatile("fnstsw %0" : "=m"(sw));
+    g_status_in_handler = sw;
+    volatile double x = 3.0, y = 0.5;
+    x = x * y;  // a waiting x87 instruction: would trap if the caller's exception were pending here
+    return PLAT_XCPT_CONTINUE_SEARCH;
+}
+
+TEST(Exceptions, HandlersStartWithACleanX87AndTheCallerGetsItsStateBack) {
+    ChainGuard guard;
+    plat_registration r{nullptr, status_handler};
+    DosSetExceptionHandler(&r);
+    plat_report report = software_report(0x20000003u);
+    uint32_t after = 0;
+    EXPECT_EQ(raise_with_pending_x87(&report, reinterpret_cast<void *>(&DosRaiseException), &after), 0u);
+    EXPECT_EQ(g_status_in_handler & 0x80u, 0u);
+    EXPECT_EQ(after & 0x84u, 0x84u);  // still pending: summary and zero-divide flags
+}
+
 TEST(Exceptions, UnhandledContinuableSoftwareExceptionReturns) {
     ChainGuard guard;
     std::vector<std::pair<int, uint32_t>> log;
@@ -441,6 +494,43 @@ TEST(Exceptions, UnacknowledgedSignalHoldsTheNextUntilAcknowledged) {
     EXPECT_EQ(DosAcknowledgeSignalException(PLAT_XCPT_SIGNAL_INTR), 0u);
     EXPECT_EQ(g_signal.count, 2);  // the held one arrives now
     EXPECT_EQ(DosAcknowledgeSignalException(7), PLAT_ERROR_INVALID_PARAMETER);
+    DosUnsetExceptionHandler(&r);
+}
+
+__attribute__((target("sse2"))) uint32_t clobbering_handler(plat_report *report, plat_registration *, plat_context *, void *) {
+    if (report->exception_num != PLAT_XCPT_SIGNAL) return PLAT_XCPT_CONTINUE_SEARCH;
+    ++g_signal.count;
+    static const uint32_t junk[4] = {0xBAD0BAD0, 0xBAD1BAD1, 0xBAD2BAD2, 0xBAD3BAD3};
+    asm volatile("movdqu %0, %%xmm0" : : "m"(junk) : "xmm0");
+    return PLAT_XCPT_CONTINUE_EXECUTION;
+}
+
+// The signal arrives on the return from the kill system call, between the
+// load and the store of xmm0.
+__attribute__((target("sse2"))) long kill_self_between_xmm0_load_and_store(const uint32_t *pattern,
+                                                                            uint32_t *after) {
+    long pid = getpid();
+    long rc;
+    asm volatile("movdqu (%2), %%xmm0\n\t"
+                 "int $0x80\n\t"
+                 "movdqu %%xmm0, (%3)"
+                 : "=a"(rc)
+                 : "0"(37L), "S"(pattern), "D"(after), "b"(pid), "c"(static_cast<long>(SIGINT))
+                 : "xmm0", "memory");
+    return rc;
+}
+
+TEST(Exceptions, InterruptedCodeKeepsItsSseRegisters) {
+    ChainGuard guard;
+    g_signal = SignalSeen{};
+    plat_registration r{nullptr, clobbering_handler};
+    DosSetExceptionHandler(&r);
+    uint32_t pattern[4] = {0x11112222, 0x33334444, 0x55556666, 0x77778888};
+    uint32_t after[4] = {0, 0, 0, 0};
+    long rc = kill_self_between_xmm0_load_and_store(pattern, after);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(g_signal.count, 1);
+    EXPECT_EQ(memcmp(pattern, after, sizeof after), 0);
     DosUnsetExceptionHandler(&r);
 }
 

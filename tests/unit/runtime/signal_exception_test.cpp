@@ -231,6 +231,24 @@ TEST_F(ExceptionHandlerTest, ExceptionOutsideTheTablesIsPassedOnWithoutReport) {
     EXPECT_EQ(vrx::runtime_globals.flags, saved);
 }
 
+void ignored_access_violation() {
+    vrx_test::RuntimeUp up;
+    vrx::signal(vrx::kSigSegv, vrx::kSigIgn);
+    plat_report r{};
+    r.exception_num = PLAT_XCPT_ACCESS_VIOLATION;
+    plat_context ctx{};
+    ctx.context_flags = PLAT_CONTEXT_FULL;
+    // Continuing would only fault again: the default action applies.
+    std::uint32_t result = vrx::_Exception(&r, nullptr, &ctx, nullptr);
+    _exit(result == PLAT_XCPT_CONTINUE_SEARCH && vrx::_abort_in_progress() ? 0 : 1);
+}
+
+TEST(ExceptionHandlerChild, IgnoredAccessViolationGetsTheDefaultAction) {
+    std::string err;
+    EXPECT_EQ(vrx_test::run_in_child(ignored_access_violation, &err), 0);
+    EXPECT_FALSE(err.empty());  // the report was written
+}
+
 // ---------------------------------------------------------------- signal and raise
 
 TEST_F(ExceptionHandlerTest, SignalRejectsInvalidNumbersAndRaiseChecksItsRange) {
@@ -276,6 +294,26 @@ TEST_F(ExceptionHandlerTest, ThreadActionsArePerThreadAndProcessActionsShared) {
     EXPECT_EQ(seen_int, as_action(recording_handler));
     EXPECT_EQ(vrx::raise(vrx::kSigUsr1), 0);
     EXPECT_EQ(g_call.calls, 1);
+}
+
+int custom_math_handler(void *) { return 1; }
+
+TEST_F(ExceptionHandlerTest, StartUpEntriesStoreTheMathHandlerAndTakeTheFocus) {
+    vrx::MathErrorHandler saved = vrx::math_error_handler;
+    EXPECT_EQ(vrx::_exception_dllinit(custom_math_handler), custom_math_handler);
+    EXPECT_EQ(vrx::math_error_handler, custom_math_handler);
+    // The library's own default handler is not stored over a program's.
+    EXPECT_EQ(vrx::_exception_dllinit(vrx::default_math_error_handler), vrx::default_math_error_handler);
+    EXPECT_EQ(vrx::math_error_handler, custom_math_handler);
+    std::uint32_t before = 0, after = 0;
+    DosSetSignalExceptionFocus(PLAT_SIG_SETFOCUS, &before);
+    DosSetSignalExceptionFocus(PLAT_SIG_UNSETFOCUS, &before);
+    EXPECT_EQ(vrx::_exception_procinit(custom_math_handler), custom_math_handler);
+    DosSetSignalExceptionFocus(PLAT_SIG_SETFOCUS, &after);
+    DosSetSignalExceptionFocus(PLAT_SIG_UNSETFOCUS, &after);
+    EXPECT_EQ(after, before + 1);
+    DosSetSignalExceptionFocus(PLAT_SIG_UNSETFOCUS, nullptr);
+    vrx::math_error_handler = saved;
 }
 
 // ---------------------------------------------------------------- _eh_add and _eh_del
@@ -413,6 +451,20 @@ TEST_F(DeferralTest, NestedScopesDeliverOnlyAtTheOutermostEnd) {
     ASSERT_EQ(g_log.count, 2);
     EXPECT_EQ(g_log.order[0], static_cast<std::uint32_t>(PLAT_XCPT_SIGNAL_INTR));
     EXPECT_EQ(g_log.order[1], static_cast<std::uint32_t>(PLAT_XCPT_SIGNAL_BREAK));
+}
+
+TEST_F(DeferralTest, UnwindingAScopeSendsItsPendingSignalAgain) {
+    {
+        vrx::DeferralScope scope;
+        raise_signal(PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_INTR);
+        EXPECT_EQ(g_log.count, 0);
+        // As a jump out of the library function would: the scope's record is
+        // unwound, and the deferred interrupt goes to the process again.
+        DosUnwindException(&logger, nullptr, nullptr);
+        EXPECT_EQ(g_log.count, 1);
+        EXPECT_EQ(vrx::_CrtGetLocalData()->pending_signals, 0u);
+    }
+    EXPECT_EQ(g_log.count, 1);
 }
 
 TEST_F(DeferralTest, NothingIsDeferredWhileTheAbortFlagIsSet) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "runtime/exported_data.h"
@@ -27,10 +29,16 @@ struct CopyCase {
     CopyFn fn;
 };
 
-class CopyAll : public ::testing::TestWithParam<CopyCase> {};
+class CopyAll : public ::testing::TestWithParam<std::tuple<CopyCase, bool>> {};
+
+std::string case_name(const CopyCase &c, bool vector) {
+    return std::string(c.name[0] == '_' ? c.name + 1 : c.name) + (vector ? "_vector" : "_plain");
+}
 
 TEST_P(CopyAll, MatchesHostForEveryAlignmentAndLength) {
-    CopyFn fn = GetParam().fn;
+    const CopyCase &routine = std::get<0>(GetParam());
+    string_test::ScopedVectorForms forms(std::get<1>(GetParam()));
+    CopyFn fn = routine.fn;
     const std::size_t pad = 16;
     Lcg g(7);
     std::vector<unsigned char> src(5000), dst(5000), want(5000);
@@ -43,20 +51,24 @@ TEST_P(CopyAll, MatchesHostForEveryAlignmentAndLength) {
                 void *r = fn(dst.data() + pad + da, src.data() + sa, n);
                 ASSERT_EQ(r, dst.data() + pad + da);
                 ASSERT_EQ(0, std::memcmp(dst.data(), want.data(), n + 2 * pad + 8))
-                    << GetParam().name << " n=" << n << " src+" << sa << " dst+" << da;
+                    << routine.name << " n=" << n << " src+" << sa << " dst+" << da;
             }
 }
 
 INSTANTIATE_TEST_SUITE_P(Routines, CopyAll,
-                         ::testing::Values(CopyCase{"memcpy", vrx::memcpy}, CopyCase{"_p6memcpy", vrx::_p6memcpy},
-                                           CopyCase{"memmove", vrx::memmove},
-                                           CopyCase{"_p6memmove", vrx::_p6memmove}),
-                         [](const auto &info) { return std::string(info.param.name[0] == '_' ? info.param.name + 1 : info.param.name); });
+                         ::testing::Combine(::testing::Values(CopyCase{"memcpy", vrx::memcpy},
+                                                              CopyCase{"_p6memcpy", vrx::_p6memcpy},
+                                                              CopyCase{"memmove", vrx::memmove},
+                                                              CopyCase{"_p6memmove", vrx::_p6memmove}),
+                                            ::testing::ValuesIn(string_test::kVectorSettings)),
+                         [](const auto &info) { return case_name(std::get<0>(info.param), std::get<1>(info.param)); });
 
-class MoveOverlap : public ::testing::TestWithParam<CopyCase> {};
+class MoveOverlap : public ::testing::TestWithParam<std::tuple<CopyCase, bool>> {};
 
 TEST_P(MoveOverlap, OverlappingBlocksMatchHostMemmove) {
-    CopyFn fn = GetParam().fn;
+    const CopyCase &routine = std::get<0>(GetParam());
+    string_test::ScopedVectorForms forms(std::get<1>(GetParam()));
+    CopyFn fn = routine.fn;
     std::vector<unsigned char> buf(2200), want(2200);
     std::vector<std::size_t> ns;
     for (std::size_t n = 0; n <= 40; ++n) ns.push_back(n);
@@ -69,15 +81,20 @@ TEST_P(MoveOverlap, OverlappingBlocksMatchHostMemmove) {
                 std::memmove(want.data() + 64 + a + shift, want.data() + 64 + a, n);
                 ASSERT_EQ(fn(d, s, n), d);
                 ASSERT_EQ(0, std::memcmp(buf.data(), want.data(), buf.size()))
-                    << GetParam().name << " n=" << n << " shift=" << shift << " a=" << a;
+                    << routine.name << " n=" << n << " shift=" << shift << " a=" << a;
             }
 }
 
 INSTANTIATE_TEST_SUITE_P(Routines, MoveOverlap,
-                         ::testing::Values(CopyCase{"memmove", vrx::memmove}, CopyCase{"_p6memmove", vrx::_p6memmove}),
-                         [](const auto &info) { return std::string(info.param.name[0] == '_' ? info.param.name + 1 : info.param.name); });
+                         ::testing::Combine(::testing::Values(CopyCase{"memmove", vrx::memmove},
+                                                              CopyCase{"_p6memmove", vrx::_p6memmove}),
+                                            ::testing::ValuesIn(string_test::kVectorSettings)),
+                         [](const auto &info) { return case_name(std::get<0>(info.param), std::get<1>(info.param)); });
 
-TEST(Memset, MatchesHostForEveryAlignmentLengthAndByte) {
+class Fill : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Fill, MatchesHostForEveryAlignmentLengthAndByte) {
+    string_test::ScopedVectorForms forms(GetParam());
     std::vector<unsigned char> buf(4200), want(4200);
     for (std::size_t n : lengths())
         for (std::size_t a = 0; a < 8; ++a)
@@ -88,6 +105,9 @@ TEST(Memset, MatchesHostForEveryAlignmentLengthAndByte) {
                 ASSERT_EQ(0, std::memcmp(buf.data(), want.data(), buf.size())) << "n=" << n << " a=" << a << " c=" << c;
             }
 }
+
+INSTANTIATE_TEST_SUITE_P(Memset, Fill, ::testing::ValuesIn(string_test::kVectorSettings),
+                         [](const auto &info) { return std::string(info.param ? "vector" : "plain"); });
 
 TEST(CopyResolvers, FirstCallChoosesThePairForTheProcessorAndCopies) {
     auto saved_cpy = *vrx::xdata::_pfmemcpy, saved_move = *vrx::xdata::_pfmemmove;

@@ -16,7 +16,17 @@ using string_test::Lcg;
 using string_test::PageEdge;
 using string_test::sign;
 
-TEST(PageEdgeScans, StopAtTheTerminatorJustBeforeAnUnmappedPage) {
+class PageEdgeScans : public ::testing::TestWithParam<bool> {};
+class Scans : public ::testing::TestWithParam<bool> {};
+class Comparisons : public ::testing::TestWithParam<bool> {};
+
+std::string forms_name(const ::testing::TestParamInfo<bool> &info) { return info.param ? "vector" : "plain"; }
+INSTANTIATE_TEST_SUITE_P(Forms, PageEdgeScans, ::testing::ValuesIn(string_test::kVectorSettings), forms_name);
+INSTANTIATE_TEST_SUITE_P(Forms, Scans, ::testing::ValuesIn(string_test::kVectorSettings), forms_name);
+INSTANTIATE_TEST_SUITE_P(Forms, Comparisons, ::testing::ValuesIn(string_test::kVectorSettings), forms_name);
+
+TEST_P(PageEdgeScans, StopAtTheTerminatorJustBeforeAnUnmappedPage) {
+    string_test::ScopedVectorForms forms(GetParam());
     PageEdge edge;
     for (std::size_t len = 0; len < 200; ++len) {
         // The string's terminator is the last readable byte.
@@ -46,7 +56,8 @@ TEST(PageEdgeScans, StopAtTheTerminatorJustBeforeAnUnmappedPage) {
     }
 }
 
-TEST(PageEdgeScans, ComparisonsWithOneStringAtAPageEndAndTheOtherAnywhere) {
+TEST_P(PageEdgeScans, ComparisonsWithOneStringAtAPageEndAndTheOtherAnywhere) {
+    string_test::ScopedVectorForms forms(GetParam());
     PageEdge edge;
     std::vector<char> other(300);
     for (std::size_t len = 0; len < 100; ++len)
@@ -70,7 +81,8 @@ TEST(PageEdgeScans, ComparisonsWithOneStringAtAPageEndAndTheOtherAnywhere) {
     EXPECT_EQ(vrx::memchr(s, 0, static_cast<std::size_t>(-1)), s + 4);
 }
 
-TEST(Scans, MatchHostForEveryByteValueAndAlignment) {
+TEST_P(Scans, MatchHostForEveryByteValueAndAlignment) {
+    string_test::ScopedVectorForms forms(GetParam());
     Lcg g(99);
     std::vector<char> buf(5000);
     for (int round = 0; round < 400; ++round) {
@@ -96,7 +108,8 @@ TEST(Scans, MatchHostForEveryByteValueAndAlignment) {
     }
 }
 
-TEST(Comparisons, SignsMatchHostAndBytesAreUnsigned) {
+TEST_P(Comparisons, SignsMatchHostAndBytesAreUnsigned) {
+    string_test::ScopedVectorForms forms(GetParam());
     Lcg g(5);
     std::vector<unsigned char> a(4200), b(4200);
     for (int round = 0; round < 2000; ++round) {
@@ -116,7 +129,7 @@ TEST(Comparisons, SignsMatchHostAndBytesAreUnsigned) {
     }
 }
 
-TEST(Comparisons, ExactResults) {
+TEST(ComparisonResults, ExactResults) {
     // strcmp gives the difference of the first differing bytes (unsigned),
     // memcmp and strncmp exactly -1, 0 or 1.
     struct {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "string/string_functions.h"
 #include "test_runtime.h"
 
 namespace string_test {
@@ -49,6 +50,22 @@ public:
 };
 inline ::testing::Environment *const runtime_environment =
     ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
+
+// Runs the scans and copies on their 16-byte forms (when the processor has
+// them) or on the plain forms every processor has.
+class ScopedVectorForms {
+public:
+    explicit ScopedVectorForms(bool on) : saved_(vrx::cpu_has_sse2() ? 1 : 0) {
+        __atomic_store_n(&vrx::sse2_state, on ? saved_ : 0, __ATOMIC_RELAXED);
+    }
+    ~ScopedVectorForms() { __atomic_store_n(&vrx::sse2_state, saved_, __ATOMIC_RELAXED); }
+
+private:
+    int saved_;
+};
+
+// Both settings, for a parameterised test.
+inline const bool kVectorSettings[] = {true, false};
 
 inline int sign(int v) { return (v > 0) - (v < 0); }
 
