@@ -22,6 +22,22 @@ extern unsigned long DosSetExceptionHandler(struct __vrx_registration *registrat
 
 void __vrx_program_start(int argc, char **argv, char **envp) __attribute__((noreturn, used));
 
+/* The program's own initialisation and finalisation functions (C++ static
+   constructors, constructor attributes), bounded by symbols the linker
+   defines in every program. */
+typedef void (*__vrx_init_fn)(int, char **, char **);
+typedef void (*__vrx_fini_fn)(void);
+extern __vrx_init_fn __preinit_array_start[] __attribute__((visibility("hidden")));
+extern __vrx_init_fn __preinit_array_end[] __attribute__((visibility("hidden")));
+extern __vrx_init_fn __init_array_start[] __attribute__((visibility("hidden")));
+extern __vrx_init_fn __init_array_end[] __attribute__((visibility("hidden")));
+extern __vrx_fini_fn __fini_array_start[] __attribute__((visibility("hidden")));
+extern __vrx_fini_fn __fini_array_end[] __attribute__((visibility("hidden")));
+
+static void run_fini_array(void) {
+    for (__vrx_fini_fn *f = __fini_array_end; f != __fini_array_start;) (*--f)();
+}
+
 void exit(int status) {
     _run_exit_list();
     _SysExitProcess((unsigned long)status);
@@ -38,5 +54,10 @@ void __vrx_program_start(int argc, char **argv, char **envp) {
     struct __vrx_registration registration = {0, _Exception};
     if (DosSetExceptionHandler) DosSetExceptionHandler(&registration);
     _exception_procinit(0);
+    for (__vrx_init_fn *f = __preinit_array_start; f != __preinit_array_end; ++f) (*f)(argc, argv, envp);
+    /* Registered first, so the finalisers run after every exit routine the
+       program registers. */
+    atexit(run_fini_array);
+    for (__vrx_init_fn *f = __init_array_start; f != __init_array_end; ++f) (*f)(argc, argv, envp);
     exit(main(argc, argv, envp));
 }
