@@ -76,7 +76,7 @@ bool is_c_locale(const char *name) { return name[0] == 'C' && name[1] == '\0'; }
 
 void copy_span(char *out, const char *from, const char *to) {
     std::uint32_t i = 0;
-    while (from < to && i < kLocaleNameMax) out[i++] = *from++;
+    while (from < to && *from != '\0' && i < kLocaleNameMax) out[i++] = *from++;
     out[i] = '\0';
 }
 

@@ -289,7 +289,10 @@ struct CreateProcessFixture : ::testing::Test {
                 live.insert(p);
                 return p;
             },
-            [&](void *p) { EXPECT_EQ(live.erase(p), 1u) << "freed something not allocated"; });
+            [&](void *p) {
+                EXPECT_EQ(live.erase(p), 1u) << "freed something not allocated";
+                std::free(p);
+            });
     }
 
     static bool unit_aligned(const void *p) { return (reinterpret_cast<std::uintptr_t>(p) & (kUnit64K - 1)) == 0; }
