@@ -88,15 +88,8 @@ void heap_unregister(HeapRecord *heap) {
     _SemRelease(traversal_lock());
 }
 
-bool heap_lock_contended(HeapRecord *heap) {
-    for (int spin = 0; spin < 20000; ++spin) {
-        __builtin_ia32_pause();
-        std::int32_t seen = __atomic_load_n(&heap->lock.count, __ATOMIC_RELAXED);
-        if (seen == -1 && __atomic_compare_exchange_n(&heap->lock.count, &seen, 0, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED))
-            return true;
-    }
-    return _SemRequest(&heap->lock, -1) == kSemOk;
-}
+// The lock's own request spins before it waits.
+bool heap_lock_contended(HeapRecord *heap) { return _SemRequest(&heap->lock, -1) == kSemOk; }
 
 bool traversal_lock_setup() {
     if (g_traversal_lock_made) return true;

@@ -260,8 +260,8 @@ inline bool heap_is_live(const HeapRecord *heap) {
 
 // Takes and releases the heap's lock when the heap has one.  A free lock is
 // taken with one compare-and-swap (the same step as the lock's own try); a
-// busy one is tried again for a short while before the thread joins the
-// lock's waiters, since heap operations hold it only briefly.
+// busy one goes to the lock's request, which on a machine with several
+// processors spins for a short while before the thread joins the waiters.
 bool heap_lock_contended(HeapRecord *heap);
 inline bool heap_lock(HeapRecord *heap) {
     if (!heap->locking) return true;

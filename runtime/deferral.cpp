@@ -13,8 +13,6 @@ namespace {
 
 static_assert(sizeof(plat_registration) == 2 * sizeof(void *));
 
-std::uint32_t deferral_handler(plat_report *report, plat_registration *registration, plat_context *, void *);
-
 DeferralScope *scope_of(plat_registration *registration) {
     return reinterpret_cast<DeferralScope *>(reinterpret_cast<char *>(registration) -
                                              __builtin_offsetof(DeferralScope, record_));
@@ -39,6 +37,8 @@ std::uint32_t pending_bit(const plat_report *report) {
     return kPendingKill;
 }
 
+}  // namespace
+
 std::uint32_t deferral_handler(plat_report *report, plat_registration *registration, plat_context *, void *) {
     DeferralScope *scope = scope_of(registration);
     std::uint32_t flags = report->handler_flags;
@@ -49,9 +49,11 @@ std::uint32_t deferral_handler(plat_report *report, plat_registration *registrat
         if (bits != 0) mirror(scope, 0);
         // Off the chain first, so that the signals sent below are not
         // deferred again by this very record.
-        plat_tib *tib = DosPlatCurrentTib();
+        plat_tib *tib = scope->tib_;
         if (tib->exception_chain == registration) tib->exception_chain = registration->previous;
+        if (tib->runtime_word == registration) tib->runtime_word = deferral_idle();
         scope->active_ = false;
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
         if ((flags & PLAT_EH_EXIT_UNWIND) == 0) {
             if ((bits & kPendingInterrupt) != 0) DosSendSignalException(0, PLAT_XCPT_SIGNAL_INTR);
             if ((bits & kPendingBreak) != 0) DosSendSignalException(0, PLAT_XCPT_SIGNAL_BREAK);
@@ -66,6 +68,8 @@ std::uint32_t deferral_handler(plat_report *report, plat_registration *registrat
     mirror(scope, bits);
     return PLAT_XCPT_CONTINUE_EXECUTION;
 }
+
+namespace {
 
 bool scope_active_on(plat_registration *head) {
     for (plat_registration *r = head; r != PLAT_XCPT_END_OF_CHAIN && r != nullptr; r = r->previous)
@@ -85,18 +89,29 @@ void raise_signal(std::uint32_t number, std::uint32_t kind) {
 
 }  // namespace
 
-DeferralScope::DeferralScope() : record_{nullptr, nullptr}, pending_(0), active_(false) {
-    plat_tib *tib = DosPlatCurrentTib();
-    if (scope_active_on(static_cast<plat_registration *>(tib->exception_chain))) return;
+// A scope that the inline constructor could not settle: the thread's first
+// (registered through the system, which also readies the thread for
+// faults), or one opened while the runtime word names a record that is not
+// the chain's head (other handlers came after the outer scope's record, or
+// the word no longer names a record on the chain).
+void DeferralScope::open_slow() {
+    if (scope_active_on(static_cast<plat_registration *>(tib_->exception_chain))) return;
     plat_registration *record = record_of(this);
     record->handler = &deferral_handler;
-    DosSetExceptionHandler(record);
     active_ = true;
+    DosSetExceptionHandler(record);
+    tib_->runtime_word = record;
+    __atomic_signal_fence(__ATOMIC_SEQ_CST);
 }
 
-DeferralScope::~DeferralScope() {
-    if (!active_) return;
-    DosUnsetExceptionHandler(record_of(this));
+// The end of an active scope whose record is not the chain's head, or one
+// with signals to deliver.
+void DeferralScope::close_slow() {
+    if (tib_->exception_chain != record_) {
+        DosUnsetExceptionHandler(record_of(this));
+        tib_->runtime_word = deferral_idle();
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+    }
     std::uint32_t bits = __atomic_exchange_n(&pending_, 0, __ATOMIC_SEQ_CST);
     if (bits == 0) return;
     mirror(this, 0);

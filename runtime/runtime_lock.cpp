@@ -11,6 +11,13 @@
 // A request with a finite time-out never joins the waiters: it polls with a
 // compare-and-swap that takes the lock only when a holder place is free, so
 // that a waiter that gives up cannot leave behind a wake-up meant for it.
+//
+// On a machine with more than one processor a request without a time-out
+// first spins for a bounded while with the same compare-and-swap before it
+// joins the waiters: the library holds its locks for short stretches, and a
+// holder on another processor usually lets go well before a sleep and a
+// wake-up through the event would be over.  Once a thread has joined, the
+// protocol is the one above unchanged.
 #include "runtime/runtime_lock.h"
 
 #include <vrxplat/vrxplat.h>
@@ -75,6 +82,32 @@ bool try_take(RuntimeLock *lock) {
     return false;
 }
 
+// The spin before a request joins the waiters: pauses in all (about a
+// millisecond), and the longest stretch between two looks at the count.
+// The stretch doubles after every look that finds the lock held, so that a
+// thread releasing and requesting again in quick succession keeps the lock
+// (and the heap data it just touched) on its processor instead of handing
+// it to another processor at every release.
+constexpr int kSpinRounds = 40000;
+constexpr int kMaxBackoff = 4096;
+
+// Spins until a holder place is free and takes it; false when the spin ran
+// out.  A spinning thread keeps off the waiters' queue even while others
+// wait: joining would only lengthen the queue that each release serves one
+// wake-up at a time.
+bool spin_take(RuntimeLock *lock) {
+    int pauses = 1;
+    for (int round = 0; round < kSpinRounds; round += pauses) {
+        for (int i = 0; i < pauses; ++i) __builtin_ia32_pause();
+        std::int32_t seen = __atomic_load_n(&lock->count, __ATOMIC_RELAXED);
+        if (seen + 1 <= 0 &&
+            __atomic_compare_exchange_n(&lock->count, &seen, seen + 1, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED))
+            return true;
+        if (pauses < kMaxBackoff) pauses *= 2;
+    }
+    return false;
+}
+
 int request_with_timeout(RuntimeLock *lock, std::uint32_t timeout_ms) {
     if (try_take(lock)) return kSemOk;
     if (timeout_ms == 0) return kSemTimeout;
@@ -108,6 +141,7 @@ int _SemOpen(RuntimeLock *lock) {
 
 int _SemRequest(RuntimeLock *lock, int timeout_ms) {
     if (timeout_ms != -1) return request_with_timeout(lock, static_cast<std::uint32_t>(timeout_ms));
+    if (g_locked_counters && (try_take(lock) || spin_take(lock))) return kSemOk;
     if (!count_increment(&lock->count)) return kSemOk;
     for (;;) {
         std::uint32_t rc = DosWaitEventSem(lock->event, PLAT_SEM_INDEFINITE_WAIT);
@@ -119,8 +153,10 @@ int _SemRequest(RuntimeLock *lock, int timeout_ms) {
             if (rc != 0 && rc != PLAT_ERROR_ALREADY_RESET) return fail(rc);
             return kSemOk;
         }
-        // Another waiter took this wake-up.
-        DosSleep(1);
+        // Another waiter took this wake-up; the event stays posted until
+        // that waiter resets it, so give it the processor before waiting
+        // again.
+        DosSleep(0);
     }
 }
 
@@ -128,7 +164,6 @@ int _SemRelease(RuntimeLock *lock) {
     if (!count_decrement(&lock->count)) return kSemOk;
     exchange_wake_flag(lock, 0);
     std::uint32_t rc = DosPostEventSem(lock->event);
-    DosSleep(0);
     if (rc != 0 && rc != PLAT_ERROR_ALREADY_POSTED) return fail(rc);
     return kSemOk;
 }

@@ -6,6 +6,7 @@
 
 #include "string/char_tables.h"
 #include "string/simd.h"
+#include "string/string_forms.h"
 #include "string/string_functions.h"
 
 namespace vrx {
@@ -22,7 +23,7 @@ VRX_SSE2 inline int first_difference(const u8 *a, const u8 *b, unsigned ne) {
     return a[k] < b[k] ? -1 : 1;
 }
 
-VRX_SSE2 int memcmp_sse2(const u8 *a, const u8 *b, size_t n) {
+VRX_SSE2 inline int memcmp_vec(const u8 *a, const u8 *b, size_t n) {
     size_t i = 0;
     for (; i + 64 <= n; i += 64) {
         v16 e = cmpeq(load_unaligned(a + i), load_unaligned(b + i)) &
@@ -48,7 +49,7 @@ VRX_SSE2 int memcmp_sse2(const u8 *a, const u8 *b, size_t n) {
 // zero bytes of min(x, x == y).
 VRX_SSE2 inline v16 stops(v16 x, v16 y) { return min_u8(x, cmpeq(x, y)); }
 
-VRX_SSE2 int strcmp_sse2(const u8 *a, const u8 *b) {
+VRX_SSE2 inline int strcmp_vec(const u8 *a, const u8 *b) {
     const v16 zero = {};
     for (;;) {
         // Whole 16-byte blocks of both strings that stay inside their pages.
@@ -76,6 +77,36 @@ VRX_SSE2 int strcmp_sse2(const u8 *a, const u8 *b) {
         for (int k = 0; k < 16; ++k, ++a, ++b)
             if (*a != *b || *a == 0) return static_cast<int>(*a) - static_cast<int>(*b);
     }
+}
+
+inline std::uint32_t ld4(const u8 *p) {
+    std::uint32_t v;
+    __builtin_memcpy(&v, p, 4);
+    return v;
+}
+
+// Blocks of fewer than 16 bytes: from 4 bytes on, two or four 4-byte words
+// (the last ones ending at the last byte, overlapping the first), compared
+// as big-endian numbers, which orders them as their bytes; below 4 bytes
+// one by one.
+inline __attribute__((always_inline)) int memcmp_short(const u8 *x, const u8 *y, size_t n) {
+    if (n >= 4) {
+        std::uint32_t wa, wb;
+        if (n >= 8) {
+            if ((wa = ld4(x)) != (wb = ld4(y))) goto differ;
+            if ((wa = ld4(x + 4)) != (wb = ld4(y + 4))) goto differ;
+            if ((wa = ld4(x + n - 8)) != (wb = ld4(y + n - 8))) goto differ;
+        } else {
+            if ((wa = ld4(x)) != (wb = ld4(y))) goto differ;
+        }
+        if ((wa = ld4(x + n - 4)) != (wb = ld4(y + n - 4))) goto differ;
+        return 0;
+    differ:
+        return __builtin_bswap32(wa) < __builtin_bswap32(wb) ? -1 : 1;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+    return 0;
 }
 
 inline int byte_diff(const char *a, const char *b) {
@@ -116,22 +147,39 @@ int compare_characters(const char *a, const char *b, size_t count, bool counted)
 
 }  // namespace
 
-int memcmp(const void *a, const void *b, size_t n) {
+namespace string_forms {
+
+int memcmp_plain(const void *a, const void *b, size_t n) {
     auto *x = static_cast<const u8 *>(a);
     auto *y = static_cast<const u8 *>(b);
-    if (n >= 16 && cpu_has_sse2()) return memcmp_sse2(x, y, n);
+    if (n < 16) return memcmp_short(x, y, n);
     for (size_t i = 0; i < n; ++i)
         if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
     return 0;
 }
 
-int strcmp(const char *a, const char *b) {
+VRX_SSE2 int memcmp_sse2(const void *a, const void *b, size_t n) {
+    auto *x = static_cast<const u8 *>(a);
+    auto *y = static_cast<const u8 *>(b);
+    if (n < 16) return memcmp_short(x, y, n);
+    return memcmp_vec(x, y, n);
+}
+
+int strcmp_plain(const char *a, const char *b) {
     auto *x = reinterpret_cast<const u8 *>(a);
     auto *y = reinterpret_cast<const u8 *>(b);
-    if (cpu_has_sse2()) return strcmp_sse2(x, y);
     for (;; ++x, ++y)
         if (*x != *y || *x == 0) return static_cast<int>(*x) - static_cast<int>(*y);
 }
+
+VRX_SSE2 int strcmp_sse2(const char *a, const char *b) {
+    return strcmp_vec(reinterpret_cast<const u8 *>(a), reinterpret_cast<const u8 *>(b));
+}
+
+}  // namespace string_forms
+
+VRX_STRING_INDIRECT(memcmp, int, (const void *a, const void *b, size_t n));
+VRX_STRING_INDIRECT(strcmp, int, (const char *a, const char *b));
 
 int strncmp(const char *a, const char *b, size_t n) {
     auto *x = reinterpret_cast<const u8 *>(a);

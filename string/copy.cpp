@@ -250,7 +250,7 @@ void *move_common(void *dst, const void *src, size_t n) {
     return dst;
 }
 
-std::uint32_t flags_toggle_id() {
+__attribute__((no_sanitize("address", "undefined"))) std::uint32_t flags_toggle_id() {
     std::uint32_t before, after;
     asm volatile(
         "pushfl\n\t"
@@ -269,7 +269,7 @@ std::uint32_t flags_toggle_id() {
     return (before ^ after) & 0x200000u;
 }
 
-void cpuid(std::uint32_t leaf, std::uint32_t out[4]) {
+__attribute__((no_sanitize("address", "undefined"))) void cpuid(std::uint32_t leaf, std::uint32_t out[4]) {
     asm volatile("cpuid" : "=a"(out[0]), "=b"(out[1]), "=c"(out[2]), "=d"(out[3]) : "a"(leaf), "c"(0));
 }
 
@@ -325,7 +325,7 @@ bool copy_choose_plain_pair() {
     return r[0] == 1;
 }
 
-bool cpu_detect_sse2() {
+__attribute__((no_sanitize("address", "undefined"))) bool cpu_detect_sse2() {
     int state = __atomic_load_n(&sse2_state, __ATOMIC_RELAXED);
     if (state < 0) {
         state = 0;

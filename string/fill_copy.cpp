@@ -7,6 +7,7 @@
 
 #include "runtime/exported_data.h"
 #include "string/simd.h"
+#include "string/string_forms.h"
 #include "string/string_functions.h"
 
 namespace vrx {
@@ -45,9 +46,12 @@ VRX_SSE2 void fill_sse2(u8 *d, u8 c, size_t n) {
 // Fills from this size on use 4-byte string stores even with SSE2.
 inline constexpr size_t kStringStoreFrom = 2048;
 
-inline __attribute__((always_inline)) void fill(u8 *d, u8 c, size_t n) {
+// use_vector() says whether the 16-byte stores may be used; it is asked
+// only for the sizes they serve.
+template <typename UseVector>
+inline __attribute__((always_inline)) void fill_as(u8 *d, u8 c, size_t n, UseVector use_vector) {
     std::uint32_t w = 0x01010101u * c;
-    if (n > 16 && n < kStringStoreFrom && cpu_has_sse2()) {
+    if (n > 16 && n < kStringStoreFrom && use_vector()) {
         fill_sse2(d, c, n);
         return;
     }
@@ -77,12 +81,27 @@ inline __attribute__((always_inline)) void fill(u8 *d, u8 c, size_t n) {
     st4(end - 4, w);
 }
 
+inline __attribute__((always_inline)) void fill(u8 *d, u8 c, size_t n) {
+    fill_as(d, c, n, [] { return cpu_has_sse2(); });
+}
+
 }  // namespace
 
-void *memset(void *dst, int c, size_t n) {
-    fill(static_cast<u8 *>(dst), static_cast<u8>(c), n);
+namespace string_forms {
+
+void *memset_plain(void *dst, int c, size_t n) {
+    fill_as(static_cast<u8 *>(dst), static_cast<u8>(c), n, [] { return false; });
     return debug_hook(dst, n);
 }
+
+VRX_SSE2 void *memset_sse2(void *dst, int c, size_t n) {
+    fill_as(static_cast<u8 *>(dst), static_cast<u8>(c), n, [] { return true; });
+    return debug_hook(dst, n);
+}
+
+}  // namespace string_forms
+
+VRX_STRING_INDIRECT(memset, void *, (void *dst, int c, size_t n));
 
 void *memccpy(void *dst, const void *src, int c, size_t n) {
     auto *d = static_cast<u8 *>(dst);

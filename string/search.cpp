@@ -6,6 +6,7 @@
 #include "heap/heap.h"
 #include "runtime/runtime_data.h"
 #include "string/simd.h"
+#include "string/string_forms.h"
 #include "string/string_functions.h"
 
 namespace vrx {
@@ -15,7 +16,7 @@ namespace {
 using u8 = unsigned char;
 using namespace simd;
 
-VRX_SSE2 size_t strlen_sse2(const char *s) {
+VRX_SSE2 inline size_t strlen_vec(const char *s) {
     auto a = reinterpret_cast<std::uintptr_t>(s);
     const char *p = reinterpret_cast<const char *>(a & ~std::uintptr_t{15});
     const v16 zero = {};
@@ -45,7 +46,7 @@ inline const u8 *align16(const u8 *p) {
     return reinterpret_cast<const u8 *>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{15});
 }
 
-VRX_SSE2 void *memchr_sse2(const u8 *s, u8 c, size_t n) {
+VRX_SSE2 inline void *memchr_vec(const u8 *s, u8 c, size_t n) {
     const v16 cc = splat(c);
     // A count beyond the end of the address space reads until a match.
     size_t room = ~reinterpret_cast<std::uintptr_t>(s);
@@ -103,7 +104,7 @@ VRX_SSE2 void *memchr_sse2(const u8 *s, u8 c, size_t n) {
     return nullptr;
 }
 
-VRX_SSE2 char *strchr_sse2(const char *s, u8 c) {
+VRX_SSE2 inline char *strchr_vec(const char *s, u8 c) {
     const v16 zero = {}, cc = splat(c);
     const char *p;
     unsigned m;
@@ -136,29 +137,42 @@ inline bool in_set(u8 c, const char *set) {
 
 }  // namespace
 
-size_t strlen(const char *s) {
-    if (cpu_has_sse2()) return strlen_sse2(s);
+namespace string_forms {
+
+size_t strlen_plain(const char *s) {
     const char *p = s;
     while (*p != '\0') ++p;
     return static_cast<size_t>(p - s);
 }
 
-void *memchr(const void *s, int c, size_t n) {
+VRX_SSE2 size_t strlen_sse2(const char *s) { return strlen_vec(s); }
+
+void *memchr_plain(const void *s, int c, size_t n) {
     auto *p = static_cast<const u8 *>(s);
-    if (n == 0) return nullptr;
-    if (cpu_has_sse2()) return memchr_sse2(p, static_cast<u8>(c), n);
     for (size_t i = 0; i < n; ++i)
         if (p[i] == static_cast<u8>(c)) return const_cast<u8 *>(p + i);
     return nullptr;
 }
 
-char *strchr(const char *s, int c) {
-    if (cpu_has_sse2()) return strchr_sse2(s, static_cast<u8>(c));
+VRX_SSE2 void *memchr_sse2(const void *s, int c, size_t n) {
+    if (n == 0) return nullptr;
+    return memchr_vec(static_cast<const u8 *>(s), static_cast<u8>(c), n);
+}
+
+char *strchr_plain(const char *s, int c) {
     for (;; ++s) {
         if (static_cast<u8>(*s) == static_cast<u8>(c)) return const_cast<char *>(s);
         if (*s == '\0') return nullptr;
     }
 }
+
+VRX_SSE2 char *strchr_sse2(const char *s, int c) { return strchr_vec(s, static_cast<u8>(c)); }
+
+}  // namespace string_forms
+
+VRX_STRING_INDIRECT(strlen, size_t, (const char *s));
+VRX_STRING_INDIRECT(memchr, void *, (const void *s, int c, size_t n));
+VRX_STRING_INDIRECT(strchr, char *, (const char *s, int c));
 
 char *strrchr(const char *s, int c) {
     const char *found = nullptr;

@@ -47,6 +47,7 @@ void setup_block(uint32_t tid) {
     b.tib.version = 20;
     b.tib2.thread_id = tid ? tid : __atomic_fetch_add(&g_next_tid, 1, __ATOMIC_RELAXED);
     b.tib.ordinal = b.tib2.thread_id;
+    b.tib.runtime_word = nullptr;
     b.tib2.priority = 0x0200;  // regular class, level 0
     b.tib2.version = 20;
     b.tib2.must_complete_count = 0;
@@ -101,6 +102,16 @@ uint32_t g_words_used;
 uint32_t g_words_count[kThreadWords];
 uint32_t *g_words_given[kThreadWords];
 pthread_mutex_t g_words_lock = PTHREAD_MUTEX_INITIALIZER;
+// Changes at every allocation and release of words: a thread's remembered
+// lookup below holds only while it is unchanged.
+uint32_t g_words_generation;
+
+// Each thread remembers the last address it looked up that is not its own
+// copy, so that a thread other than the allocating one finds its copy in one
+// step from the second lookup on.
+__thread const uint32_t *t_last_given __attribute__((tls_model("initial-exec")));
+__thread uint32_t t_last_generation __attribute__((tls_model("initial-exec")));
+__thread int t_last_index __attribute__((tls_model("initial-exec")));
 
 }  // namespace
 
@@ -250,6 +261,7 @@ PLAT_EXPORT plat_rc DosAllocThreadLocalMemory(uint32_t count, uint32_t **words) 
         uint32_t *p = &t_words[i];
         for (uint32_t k = 0; k < count; ++k) p[k] = 0;
         __atomic_store_n(&g_words_given[i], p, __ATOMIC_RELEASE);
+        __atomic_add_fetch(&g_words_generation, 1, __ATOMIC_RELEASE);
         *words = p;
         return PLAT_NO_ERROR;
     }
@@ -275,6 +287,7 @@ PLAT_EXPORT plat_rc DosFreeThreadLocalMemory(uint32_t *words) {
     g_words_used &= ~mask;
     g_words_count[i] = 0;
     __atomic_store_n(&g_words_given[i], static_cast<uint32_t *>(nullptr), __ATOMIC_RELEASE);
+    __atomic_add_fetch(&g_words_generation, 1, __ATOMIC_RELEASE);
     return PLAT_NO_ERROR;
 }
 
@@ -282,8 +295,15 @@ PLAT_EXPORT plat_rc DosFreeThreadLocalMemory(uint32_t *words) {
 // every thread: the calling thread's copy of the words that WORDS (an
 // address DosAllocThreadLocalMemory gave in any thread) stands for.
 PLAT_EXPORT uint32_t *DosPlatThreadLocalWords(uint32_t *words) {
+    if (words >= t_words && words < t_words + kThreadWords) return words;
+    uint32_t generation = __atomic_load_n(&g_words_generation, __ATOMIC_ACQUIRE);
+    if (words == t_last_given && generation == t_last_generation && words != nullptr) return &t_words[t_last_index];
     int i = words_index(words);
-    return i < 0 ? nullptr : &t_words[i];
+    if (i < 0) return nullptr;
+    t_last_given = words;
+    t_last_generation = generation;
+    t_last_index = i;
+    return &t_words[i];
 }
 
 // System values.  The version reads 20.45.0.

@@ -5,7 +5,7 @@ set -e
 build="$1"; source_dir="$2"; prefix="$3"
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-"$prefix/bin/vrxcc" -O2 -o "$prefix/exit_routines" "$source_dir/tests/programs/exit_routines.c"
+"$prefix/bin/vrxcc" -O2 -I"$source_dir/tests/programs/support" -o "$prefix/exit_routines" "$source_dir/tests/programs/exit_routines.c"
 out=$(env -i "$prefix/exit_routines") && rc=0 || rc=$?
 expected=$(cat "$source_dir/tests/programs/exit_routines.stdout")
 [ "$rc" = 3 ] || { echo "exit code $rc, expected 3"; exit 1; }

@@ -6,14 +6,10 @@
 #include <assert.h>
 #include <vrx_sys.h>
 
+#include "program_test.h"
+
 static int evaluated = 0;
 static int touch(void) { return ++evaluated; }
-
-static void say(const char *s) {
-    unsigned long n = 0, written = 0;
-    while (s[n] != '\0') ++n;
-    _SysWriteFile(1, s, n, &written);
-}
 
 int main(void) {
     assert(touch() == 100);

@@ -3,14 +3,9 @@
    without position independence) or reaches the library's. */
 #include <stdlib.h>
 #include <vrx_sys.h>
+#include "program_test.h"
 
 static char *mine[] = {"HOME=/nowhere", "Zed=from the program", 0};
-
-static void say(const char *s) {
-    unsigned long n = 0, written = 0;
-    while (s[n] != '\0') ++n;
-    _SysWriteFile(1, s, n, &written);
-}
 
 int main(void) {
     const char *before = getenv("path");

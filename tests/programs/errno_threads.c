@@ -3,17 +3,12 @@
    and what it stores is not seen by the first thread. */
 #include <errno.h>
 #include <vrx_runtime.h>
+#include "program_test.h"
 
 static volatile int seen_errno = -1;
 static volatile unsigned long seen_doserrno = 1;
 static volatile unsigned long seen_seed = 0;
 static volatile int after_errno = -1;
-
-static void say(const char *s) {
-    unsigned long n = 0, written = 0;
-    while (s[n] != '\0') ++n;
-    _SysWriteFile(1, s, n, &written);
-}
 
 static void worker(unsigned long parameter) {
     seen_errno = errno;

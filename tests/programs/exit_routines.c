@@ -3,12 +3,7 @@
    the process with main's result. */
 #include <stdlib.h>
 #include <vrx_sys.h>
-
-static void say(const char *s) {
-    unsigned long n = 0, written = 0;
-    while (s[n] != '\0') ++n;
-    _SysWriteFile(1, s, n, &written);
-}
+#include "program_test.h"
 
 static void never(void) { say("refused routine ran\n"); }
 static void first(void) { say("first registered, last to run\n"); }

@@ -5,6 +5,7 @@
    its standard error going to a file, faults there with known register
    values and one value on the x87 stack, and checks the report. */
 #include <vrx_sys.h>
+#include "program_test.h"
 
 static unsigned long length(const char *s) {
     unsigned long n = 0;
@@ -13,11 +14,6 @@ static unsigned long length(const char *s) {
         __asm__ volatile("" : "+r"(n));
     }
     return n;
-}
-
-static void say(const char *s) {
-    unsigned long written = 0;
-    _SysWriteFile(1, s, length(s), &written);
 }
 
 static void hex8(char *out, unsigned long v) {

@@ -5,12 +5,7 @@
 #include <malloc.h>
 #include <stdlib.h>
 #include <vrx_sys.h>
-
-static void say(const char *s) {
-    unsigned long n = 0, written = 0;
-    while (s[n] != '\0') ++n;
-    _SysWriteFile(1, s, n, &written);
-}
+#include "program_test.h"
 
 static void check(int ok, const char *what) {
     say(ok ? "ok   " : "FAIL ");

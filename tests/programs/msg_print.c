@@ -3,6 +3,7 @@
    handle moved to standard output and a closed handle refused, and the
    system layer's message operations. */
 #include <vrx_sys.h>
+#include "program_test.h"
 
 void _PrintErrMsg(int n, const char *const *inserts, int count);
 int _set_crt_msg_handle(int handle);
@@ -12,12 +13,6 @@ unsigned long _SysRawGetMessage(const char *const *inserts, unsigned long count,
 unsigned long _SysGetMessage(const char *const *inserts, unsigned long count, char **buffer,
                              unsigned long *size, unsigned long number, const char *file,
                              unsigned long *length);
-
-static void say(const char *s) {
-    unsigned long n = 0, written = 0;
-    while (s[n] != '\0') ++n;
-    _SysWriteFile(1, s, n, &written);
-}
 
 static void say_number(unsigned long v) {
     char digits[12];

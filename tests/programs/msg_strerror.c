@@ -4,12 +4,7 @@
 #include <errno.h>
 #include <string.h>
 #include <vrx_sys.h>
-
-static void say(const char *s) {
-    unsigned long n = 0, written = 0;
-    while (s[n] != '\0') ++n;
-    _SysWriteFile(1, s, n, &written);
-}
+#include "program_test.h"
 
 int main(void) {
     say(strerror(23));

@@ -3,12 +3,7 @@
 // destructor attributes run at the same points.
 #include <stdlib.h>
 #include <vrx_sys.h>
-
-static void say(const char *s) {
-    unsigned long n = 0, written = 0;
-    while (s[n] != '\0') ++n;
-    _SysWriteFile(1, s, n, &written);
-}
+#include "program_test.h"
 
 struct Greeter {
     const char *name;

@@ -4,16 +4,12 @@
 #include <errno.h>
 #include <stdlib.h>
 #include <vrx_runtime.h>
+#include "program_test.h"
 
 static unsigned long length(const char *s) {
     unsigned long n = 0;
     while (s[n] != '\0') ++n;
     return n;
-}
-
-static void say(const char *s) {
-    unsigned long written = 0;
-    _SysWriteFile(1, s, length(s), &written);
 }
 
 static int same(const char *a, const char *b, unsigned long n) {

@@ -3,15 +3,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <vrx_sys.h>
-
-static void say(const char *s) {
-    unsigned long n = 0, written = 0;
-    while (s[n] != '\0') {
-        ++n;
-        __asm__ volatile("" : "+r"(n));
-    }
-    _SysWriteFile(1, s, n, &written);
-}
+#include "program_test.h"
 
 static void routine(void) { say("exit routine ran\n"); }
 

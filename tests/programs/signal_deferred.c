@@ -6,15 +6,7 @@
 #include <signal.h>
 #include <vrx_runtime.h>
 #include <vrx_sys.h>
-
-static void say(const char *s) {
-    unsigned long n = 0, written = 0;
-    while (s[n] != '\0') {
-        ++n;
-        __asm__ volatile("" : "+r"(n));
-    }
-    _SysWriteFile(1, s, n, &written);
-}
+#include "program_test.h"
 
 static volatile int released;      /* the second thread let go of the lock */
 static volatile int handler_calls;

@@ -7,15 +7,7 @@
 #include <setjmp.h>
 #include <signal.h>
 #include <vrx_sys.h>
-
-static void say(const char *s) {
-    unsigned long n = 0, written = 0;
-    while (s[n] != '\0') {
-        ++n;
-        __asm__ volatile("" : "+r"(n));
-    }
-    _SysWriteFile(1, s, n, &written);
-}
+#include "program_test.h"
 
 static void say_number(const char *label, int v) {
     char text[16];

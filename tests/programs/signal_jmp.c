@@ -3,15 +3,7 @@
    is back to what setjmp saw; handlers registered before setjmp stay. */
 #include <setjmp.h>
 #include <vrx_sys.h>
-
-static void say(const char *s) {
-    unsigned long n = 0, written = 0;
-    while (s[n] != '\0') {
-        ++n;
-        __asm__ volatile("" : "+r"(n));
-    }
-    _SysWriteFile(1, s, n, &written);
-}
+#include "program_test.h"
 
 struct registration {
     struct registration *previous;

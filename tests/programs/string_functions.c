@@ -7,13 +7,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <vrx_sys.h>
+#include "program_test.h"
 
 extern void *(*_debug_mem_ptr)(void *, size_t);
-
-static void say(const char *s) {
-    unsigned long written = 0;
-    _SysWriteFile(1, s, strlen(s), &written);
-}
 
 static void check(int ok, const char *what) {
     say(ok ? "ok   " : "FAIL ");

@@ -262,6 +262,9 @@ typedef struct plat_tib {
     plat_tib2 *tib2;
     uint32_t version;
     uint32_t ordinal;
+    // The run-time library's own word for the thread (the record of its
+    // outermost signal deferral scope); null when the thread starts.
+    void *runtime_word;
 } plat_tib;
 
 typedef struct plat_pib {

@@ -94,14 +94,14 @@ INSTANTIATE_TEST_SUITE_P(Routines, MoveOverlap,
 class Fill : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Fill, MatchesHostForEveryAlignmentLengthAndByte) {
-    string_test::ScopedVectorForms forms(GetParam());
+    auto memset_form = string_test::forms(GetParam()).memset;
     std::vector<unsigned char> buf(4200), want(4200);
     for (std::size_t n : lengths())
         for (std::size_t a = 0; a < 8; ++a)
             for (int c : {0, 0x5a, 0xff, 0x1ff, -1}) {
                 for (std::size_t i = 0; i < buf.size(); ++i) buf[i] = want[i] = static_cast<unsigned char>(i);
                 std::memset(want.data() + 8 + a, c, n);
-                ASSERT_EQ(vrx::memset(buf.data() + 8 + a, c, n), buf.data() + 8 + a);
+                ASSERT_EQ(memset_form(buf.data() + 8 + a, c, n), buf.data() + 8 + a);
                 ASSERT_EQ(0, std::memcmp(buf.data(), want.data(), buf.size())) << "n=" << n << " a=" << a << " c=" << c;
             }
 }
@@ -151,6 +151,8 @@ TEST(DebugHook, WritingFunctionsReturnTheHooksResultForDestinationAndLength) {
         std::size_t length;
     } cases[] = {
         {"memset", [](char *b) { return vrx::memset(b, 'x', 5); }, 5},
+        {"memset (plain form)", [](char *b) { return vrx::string_forms::memset_plain(b, 'x', 20); }, 20},
+        {"memset (16-byte form)", [](char *b) { return string_test::forms(true).memset(b, 'x', 20); }, 20},
         {"strcpy", [](char *b) { return static_cast<void *>(vrx::strcpy(b, "abc")); }, up_to_terminator},
         {"strcat", [](char *b) { return static_cast<void *>(vrx::strcat(b, "abc")); }, up_to_terminator},
         {"strncat", [](char *b) { return static_cast<void *>(vrx::strncat(b, "abc", 2)); }, up_to_terminator},

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "string/string_forms.h"
 #include "string/string_functions.h"
 #include "test_runtime.h"
 
@@ -51,7 +52,7 @@ public:
 inline ::testing::Environment *const runtime_environment =
     ::testing::AddGlobalTestEnvironment(new RuntimeEnvironment);
 
-// Runs the scans and copies on their 16-byte forms (when the processor has
+// Runs the copies on their 16-byte forms (when the processor has
 // them) or on the plain forms every processor has.
 class ScopedVectorForms {
 public:
@@ -63,6 +64,26 @@ public:
 private:
     int saved_;
 };
+
+// The forms behind the indirect functions (memchr, strchr, strlen, strcmp,
+// memcmp, memset): the 16-byte forms (when the processor has them) or the
+// plain forms.  The entries themselves are bound once to the processor's
+// forms, so the tests call the forms directly to cover both.
+struct Forms {
+    void *(*memchr)(const void *, int, std::size_t);
+    char *(*strchr)(const char *, int);
+    std::size_t (*strlen)(const char *);
+    int (*strcmp)(const char *, const char *);
+    int (*memcmp)(const void *, const void *, std::size_t);
+    void *(*memset)(void *, int, std::size_t);
+};
+
+inline Forms forms(bool vector) {
+    namespace f = vrx::string_forms;
+    if (vector && vrx::cpu_has_sse2())
+        return {f::memchr_sse2, f::strchr_sse2, f::strlen_sse2, f::strcmp_sse2, f::memcmp_sse2, f::memset_sse2};
+    return {f::memchr_plain, f::strchr_plain, f::strlen_plain, f::strcmp_plain, f::memcmp_plain, f::memset_plain};
+}
 
 // Both settings, for a parameterised test.
 inline const bool kVectorSettings[] = {true, false};
