@@ -138,7 +138,10 @@ void *umalloc_body(HeapRecord *heap, std::size_t size) {
     void *result = nullptr;
     if (heap->head_magic == kHeapMagic) {
         std::uint32_t n = static_cast<std::uint32_t>(size);
-        result = in_pool_range(heap, n) ? pool_take(heap, n) : large_alloc(heap, n, false);
+        if (!in_pool_range(heap, n))
+            result = large_alloc(heap, n, false);
+        else if ((result = pool_pop(heap, n)) == nullptr)
+            result = pool_take(heap, n);
     }
     if (!heap_unlock(heap)) _CrtInternalError("malloc", 3101);
     return result;
@@ -178,7 +181,10 @@ void ufree_body(void *block) {
     if (block == nullptr) return;
     DeferralScope deferral;
     if (PoolTile *tile = tile_of(block)) {
-        pool_return(tile, block);
+        HeapRecord *heap = tile->heap;
+        if (!heap_lock(heap)) _CrtInternalError("free", 2101);
+        if (!pool_push(tile, block)) pool_return_locked(tile, block);
+        if (!heap_unlock(heap)) _CrtInternalError("free", 2103);
         return;
     }
     HeapRecord *heap = header_heap(block);

@@ -19,6 +19,11 @@
 #include "heap/heap.h"
 #include "runtime/runtime_lock.h"
 
+// The heap's own functions and data on the allocation paths are not
+// exported, and are marked so, so that calls and data references among them
+// need no trip through the module's tables.
+#define VRX_HEAP_LOCAL __attribute__((visibility("hidden")))
+
 namespace vrx {
 
 inline constexpr std::uint32_t kHeapMagic = 0xBEEFAAAAu;
@@ -241,7 +246,7 @@ struct HeapRegistry {
     volatile unsigned count;  // slots in use so far (removed ones are null)
     volatile bool overflow;   // more heaps than slots: the others are not listed
 };
-extern HeapRegistry heap_registry;
+extern HeapRegistry heap_registry VRX_HEAP_LOCAL;
 void heap_register(HeapRecord *heap);
 void heap_unregister(HeapRecord *heap);
 
@@ -262,7 +267,7 @@ inline bool heap_is_live(const HeapRecord *heap) {
 // taken with one compare-and-swap (the same step as the lock's own try); a
 // busy one goes to the lock's request, which on a machine with several
 // processors spins for a short while before the thread joins the waiters.
-bool heap_lock_contended(HeapRecord *heap);
+VRX_HEAP_LOCAL bool heap_lock_contended(HeapRecord *heap);
 inline bool heap_lock(HeapRecord *heap) {
     if (!heap->locking) return true;
     std::int32_t free_count = -1;
@@ -270,21 +275,25 @@ inline bool heap_lock(HeapRecord *heap) {
         return true;
     return heap_lock_contended(heap);
 }
-inline bool heap_unlock(HeapRecord *heap) { return !heap->locking || _SemRelease(&heap->lock) == kSemOk; }
+inline bool heap_unlock(HeapRecord *heap) {
+    if (!heap->locking) return true;
+    if (__atomic_sub_fetch(&heap->lock.count, 1, __ATOMIC_RELEASE) < 0) return true;
+    return sem_release_wake(&heap->lock) == kSemOk;
+}
 
 // ------------------------------------------------------------ large allocator (heap_large.cpp)
 // A block for a caller (listed) or for the heap itself (ordinary); counts a
 // listed allocation.  Null when there is no memory.
-void *large_alloc(HeapRecord *heap, std::uint32_t size, bool internal);
+VRX_HEAP_LOCAL void *large_alloc(HeapRecord *heap, std::uint32_t size, bool internal);
 // Frees a listed or tracked block given by the caller's address; ignores
 // blocks that fail the checks.
-void large_free(HeapRecord *heap, void *block);
+VRX_HEAP_LOCAL void large_free(HeapRecord *heap, void *block);
 // Frees an ordinary block of the heap's own.
 void large_free_internal(HeapRecord *heap, void *block);
 // Puts a free block into the tree with coalescing; the byte counts are the
 // caller's business.  Returns false (tree unchanged) when it overlaps a free
 // block.
-bool tree_insert(HeapRecord *heap, void *block, std::uint32_t length);
+VRX_HEAP_LOCAL bool tree_insert(HeapRecord *heap, void *block, std::uint32_t length);
 // Adds memory as a segment; false when nothing was added.
 bool add_memory(HeapRecord *heap, void *memory, std::uint32_t size, int clean);
 // Recomputes lowest address, highest end and smallest segment.
@@ -296,16 +305,96 @@ bool tree_take_exact(HeapRecord *heap, void *block, std::uint32_t length);
 bool inside_segments(const HeapRecord *heap, std::uint32_t start, std::uint32_t length);
 
 // ------------------------------------------------------------ pools (heap_pool.cpp)
+inline std::uint32_t pool_class_count(const HeapRecord *heap) {
+    return ((heap->pool_max_rounded - heap->pool_base) >> heap->pool_shift) + 1;
+}
+
+// A tile's heap must be live and the tile one of its classes' (or left over
+// from torn-down pools).
+inline bool tile_heap_sound(const PoolTile *tile) {
+    const HeapRecord *heap = tile->heap;
+    if (!heap_is_live(heap)) return false;
+    if (tile->cls == kOrphanClass) return true;
+    return heap->class_table != nullptr && tile->cls < pool_class_count(heap);
+}
+
 // The tile that holds a pool cell of a live heap, or null.
-PoolTile *page_tile_of(const void *block);
-PoolTile *block_tile_of(const void *block);
+inline PoolTile *page_tile_of(const void *block) {
+    std::uint32_t at = reinterpret_cast<std::uint32_t>(block);
+    std::uint32_t page_start = at & ~(kPageSize - 1);
+    if (at - page_start < sizeof(PoolTile)) return nullptr;
+    auto *tile = reinterpret_cast<PoolTile *>(page_start);
+    if (tile->magic != kPageTileMagic) return nullptr;
+    // A program's own data may hold the magic word at a page start inside a
+    // large block: the tile must also name a live heap and one of its
+    // classes, and the address must be a cell of it.
+    if (!tile_heap_sound(tile)) return nullptr;
+    if (tile->cls != kOrphanClass) {
+        const HeapRecord *heap = tile->heap;
+        std::uint32_t cell = heap->pool_base + tile->cls * heap->pool_align;
+        std::uint32_t offset = at - page_start - sizeof(PoolTile);
+        if (cell > kSmallCellLimit || (offset & (heap->pool_align - 1)) != 0 || offset >= tile->cell_count * cell)
+            return nullptr;
+    }
+    return tile;
+}
+
+inline PoolTile *block_tile_of(const void *block) {
+    std::uint32_t at = reinterpret_cast<std::uint32_t>(block);
+    if ((at & 3) != 0 || at < 4) return nullptr;
+    PoolTile *tile = *reinterpret_cast<PoolTile *const *>(at - 4);
+    if (tile == nullptr || (reinterpret_cast<std::uint32_t>(tile) & 15) != 0 || tile->magic != kBlockTileMagic)
+        return nullptr;
+    if (!tile_heap_sound(tile)) return nullptr;
+    return tile;
+}
+
 inline PoolTile *tile_of(const void *block) {
     PoolTile *tile = page_tile_of(block);
     return tile != nullptr ? tile : block_tile_of(block);
 }
-void *pool_take(HeapRecord *heap, std::uint32_t size);
+
+// Takes a cell; null when there is no memory.
+VRX_HEAP_LOCAL void *pool_take(HeapRecord *heap, std::uint32_t size);
+// The common case of pool_take, under the heap's lock: a cell of up to 256
+// bytes popped from the free list of its class's current tile, when that
+// leaves the tile with a cell to give.  Null sends the caller to pool_take.
+inline void *pool_pop(HeapRecord *heap, std::uint32_t size) {
+    if (size > kSmallCellLimit) return nullptr;
+    std::uint32_t cell = (size + heap->pool_align - 1) & ~(heap->pool_align - 1);
+    PoolTile *tile = heap->class_table[(cell - heap->pool_base) >> heap->pool_shift].current;
+    if (tile == nullptr) return nullptr;
+    void *result = tile->free_cells;
+    if (result == nullptr) return nullptr;
+    void *next = *static_cast<void **>(result);
+    if (next == nullptr && tile->next_fresh == nullptr) return nullptr;  // the tile fills: lists change
+    tile->free_cells = next;
+    ++tile->in_use;
+    heap->pool_bytes += cell;
+    ++heap->pool_allocs;
+    return result;
+}
 // Returns a cell to its tile; takes the heap's lock itself.
 void pool_return(PoolTile *tile, void *block);
+// The same under the heap's lock, which the caller holds.
+VRX_HEAP_LOCAL void pool_return_locked(PoolTile *tile, void *block);
+// The common case of pool_return, under the heap's lock: a cell of a page
+// tile of a current class going back onto its tile's free list, when the
+// tile neither was full nor becomes empty.  False sends the caller to
+// pool_return_locked.
+inline bool pool_push(PoolTile *tile, void *block) {
+    HeapRecord *heap = tile->heap;
+    if (tile->cls == kOrphanClass || tile->magic != kPageTileMagic || tile->in_use <= 1) return false;
+    if (tile->free_cells == nullptr && tile->next_fresh == nullptr) return false;  // full: lists change
+    std::uint32_t cell = heap->pool_base + tile->cls * heap->pool_align;
+    heap->pool_bytes -= cell;
+    ++heap->pool_frees;
+    --tile->in_use;
+    heap->class_table[tile->cls].current = tile;
+    *static_cast<void **>(block) = tile->free_cells;
+    tile->free_cells = block;
+    return true;
+}
 // The usable size of a cell.
 std::uint32_t pool_cell_usable(const PoolTile *tile);
 // Hands the page region, the cached pages and (unless keep_tiles) the empty
@@ -324,7 +413,7 @@ RuntimeLock *traversal_lock();
 bool traversal_lock_setup();
 extern HeapRecord *default_heap_override;
 extern HeapRecord *tiled_heap;
-HeapRecord *current_default_heap();
+VRX_HEAP_LOCAL HeapRecord *current_default_heap();
 
 // ------------------------------------------------------------ exported functions
 HeapRecord *_ucreate(void *memory, std::size_t size, int clean, int type, HeapGetMore get_more,
@@ -358,8 +447,8 @@ int _theapmin();
 
 // _umalloc and _ufree without their own deferral scope (malloc and free
 // hold one for them); _ufree's body opens one only when there is a lock to take.
-void *umalloc_body(HeapRecord *heap, std::size_t size);
-void ufree_body(void *block);
+VRX_HEAP_LOCAL void *umalloc_body(HeapRecord *heap, std::size_t size);
+VRX_HEAP_LOCAL void ufree_body(void *block);
 
 // The check routine behind _uheapchk, _uheapset and _uheap_walk.
 int heap_check(HeapRecord *heap, bool fill, unsigned char fill_byte, HeapWalkCallback callback);

@@ -115,7 +115,11 @@ void recompute_segment_bounds(HeapRecord *heap) {
     }
 }
 
-bool tree_insert(HeapRecord *heap, void *block, std::uint32_t length) {
+namespace {
+
+// The general insertion: one descent finds the neighbours, which are taken
+// out of the tree; the joined block then goes in from the root.
+bool tree_insert_joining(HeapRecord *heap, void *block, std::uint32_t length) {
     std::uint32_t start = addr_of(block);
     std::uint32_t end = start + length;
     // One descent finds the free blocks just below and just above.
@@ -183,6 +187,127 @@ bool tree_insert(HeapRecord *heap, void *block, std::uint32_t length) {
         absorb(upper, false);
     }
     tree_place(heap, merged, merged_length);
+    set_marker(merged, merged_length, kDirtyMarker);
+    return true;
+}
+
+}  // namespace
+
+// The common cases in one pass: the descent stops where the block goes when
+// it joins nothing, and the split of the subtree there (which the block
+// needs anyway) meets the block's neighbours on its way.  A neighbour met
+// there is joined on the spot, and the joined block, when it outgrows the
+// links above, is rotated up the path the descent took.  A neighbour higher
+// up (or a path too deep to remember) goes the general way, after the split
+// has been undone.
+bool tree_insert(HeapRecord *heap, void *block, std::uint32_t length) {
+    constexpr int kPathMax = 48;
+    std::uint32_t start = addr_of(block);
+    std::uint32_t end = start + length;
+    auto *node = static_cast<FreeNode *>(block);
+    TreeLink *path[kPathMax];
+    int depth = 0;
+    TreeLink *parent = nullptr;
+    bool path_whole = true;
+    TreeLink *link = &heap->root;
+    // The nearest blocks below and above on the way down.
+    FreeNode *lower_above = nullptr, *upper_above = nullptr;
+    std::uint32_t lower_above_size = 0;
+    while (link->addr != nullptr && length < link->size) {
+        std::uint32_t at = addr_of(link->addr);
+        parent = link;
+        if (depth < kPathMax)
+            path[depth++] = link;
+        else
+            path_whole = false;
+        if (at < start) {
+            lower_above = link->addr;
+            lower_above_size = link->size;
+            link = &link->addr->right;
+        } else if (at > start) {
+            upper_above = link->addr;
+            link = &link->addr->left;
+        } else {
+            return false;
+        }
+    }
+    TreeLink *place = link;
+    // The block's first bytes go back as they were if it is refused.
+    FreeNode saved = *node;
+    TreeLink sub = *place;
+    TreeLink *lo = &node->left, *hi = &node->right;
+    TreeLink *lo_last = nullptr, *hi_last = nullptr;
+    while (sub.addr != nullptr) {
+        FreeNode *n = sub.addr;
+        if (addr_of(n) < start) {
+            *lo = sub;
+            lo_last = lo;
+            lo = &n->right;
+            sub = n->right;
+        } else {
+            *hi = sub;
+            hi_last = hi;
+            hi = &n->left;
+            sub = n->left;
+        }
+    }
+    *lo = TreeLink{0, nullptr};
+    *hi = TreeLink{0, nullptr};
+    FreeNode *lower = lo_last != nullptr ? lo_last->addr : lower_above;
+    std::uint32_t lower_size = lo_last != nullptr ? lo_last->size : lower_above_size;
+    FreeNode *upper = hi_last != nullptr ? hi_last->addr : upper_above;
+    bool refuse = false, join_lower = false, join_upper = false;
+    if (lower != nullptr) {
+        std::uint32_t lower_end = addr_of(lower) + lower_size;
+        refuse = lower_end > start;
+        join_lower = lower_end == start;
+    }
+    if (upper != nullptr) {
+        std::uint32_t upper_start = addr_of(upper);
+        refuse = refuse || upper_start < end;
+        join_upper = upper_start == end;
+    }
+    if (!refuse && !join_lower && !join_upper) {
+        *place = TreeLink{length, node};
+        set_marker(node, length, kDirtyMarker);
+        return true;
+    }
+    std::uint32_t merged_length = length;
+    if (join_lower) merged_length += lower_size;
+    if (join_upper && hi_last != nullptr) merged_length += hi_last->size;
+    bool here = !refuse && (!join_lower || lo_last != nullptr) && (!join_upper || hi_last != nullptr) &&
+                (path_whole || parent->size > merged_length);
+    if (!here) {
+        // Undo the split, put the block's bytes back, and go the general way.
+        tree_merge(place, node->left, node->right);
+        *node = saved;
+        return refuse ? false : tree_insert_joining(heap, block, length);
+    }
+    // The neighbours found by the split are the last blocks of their sides:
+    // the lower one has no right link, the upper one no left link.
+    if (join_lower) *lo_last = lower->left;
+    if (join_upper) *hi_last = upper->right;
+    FreeNode *merged = join_lower ? lower : node;
+    TreeLink left = node->left, right = node->right;
+    merged->left = left;
+    merged->right = right;
+    *place = TreeLink{merged_length, merged};
+    // Up past every link above that is not larger.
+    TreeLink *at = place;
+    for (int j = path_whole ? depth - 1 : -1; j >= 0 && path[j]->size <= merged_length; --j) {
+        TreeLink *up = path[j];
+        FreeNode *x = up->addr;
+        TreeLink down{up->size, x};
+        if (at == &x->left) {
+            x->left = merged->right;
+            merged->right = down;
+        } else {
+            x->right = merged->left;
+            merged->left = down;
+        }
+        *up = TreeLink{merged_length, merged};
+        at = up;
+    }
     set_marker(merged, merged_length, kDirtyMarker);
     return true;
 }

@@ -30,17 +30,6 @@ inline std::uint32_t tile_count_setting(const HeapRecord *heap) {
     return heap->cells_per_block_tile == 0 ? 16 : heap->cells_per_block_tile;
 }
 
-inline std::uint32_t class_count(const HeapRecord *heap) {
-    return ((heap->pool_max_rounded - heap->pool_base) >> heap->pool_shift) + 1;
-}
-
-bool tile_heap_sound(const PoolTile *tile) {
-    const HeapRecord *heap = tile->heap;
-    if (!heap_is_live(heap)) return false;
-    if (tile->cls == kOrphanClass) return true;
-    return heap->class_table != nullptr && tile->cls < class_count(heap);
-}
-
 void list_remove(PoolTile **head, PoolTile *tile) {
     if (tile->prev != nullptr)
         tile->prev->next = tile->next;
@@ -186,36 +175,6 @@ void orphan_tiles(HeapRecord *heap, PoolTile *list) {
 
 }  // namespace
 
-PoolTile *page_tile_of(const void *block) {
-    std::uint32_t at = addr_of(block);
-    std::uint32_t page_start = at & ~(kPageSize - 1);
-    if (at - page_start < sizeof(PoolTile)) return nullptr;
-    auto *tile = reinterpret_cast<PoolTile *>(page_start);
-    if (tile->magic != kPageTileMagic) return nullptr;
-    // A program's own data may hold the magic word at a page start inside a
-    // large block: the tile must also name a live heap and one of its
-    // classes, and the address must be a cell of it.
-    if (!tile_heap_sound(tile)) return nullptr;
-    if (tile->cls != kOrphanClass) {
-        const HeapRecord *heap = tile->heap;
-        std::uint32_t cell = heap->pool_base + tile->cls * heap->pool_align;
-        std::uint32_t offset = at - page_start - sizeof(PoolTile);
-        if (cell > kSmallCellLimit || (offset & (heap->pool_align - 1)) != 0 || offset >= tile->cell_count * cell)
-            return nullptr;
-    }
-    return tile;
-}
-
-PoolTile *block_tile_of(const void *block) {
-    std::uint32_t at = addr_of(block);
-    if ((at & 3) != 0 || at < 4) return nullptr;
-    auto *back = reinterpret_cast<PoolTile *const *>(at - 4);
-    PoolTile *tile = *back;
-    if (tile == nullptr || (addr_of(tile) & 15) != 0 || tile->magic != kBlockTileMagic) return nullptr;
-    if (!tile_heap_sound(tile)) return nullptr;
-    return tile;
-}
-
 std::uint32_t pool_cell_usable(const PoolTile *tile) {
     if (tile->cls == kOrphanClass) return reinterpret_cast<std::uint32_t>(tile->free_cells);
     const HeapRecord *heap = tile->heap;
@@ -263,6 +222,12 @@ void *pool_take(HeapRecord *heap, std::uint32_t size) {
 void pool_return(PoolTile *tile, void *block) {
     HeapRecord *heap = tile->heap;
     if (!heap_lock(heap)) _CrtInternalError("free", 2101);
+    pool_return_locked(tile, block);
+    if (!heap_unlock(heap)) _CrtInternalError("free", 2103);
+}
+
+void pool_return_locked(PoolTile *tile, void *block) {
+    HeapRecord *heap = tile->heap;
     if (tile->cls == kOrphanClass) {
         if (tile->magic == kBlockTileMagic) static_cast<PoolTile **>(block)[-1] = nullptr;
         if (tile->in_use != 0 && --tile->in_use == 0) {
@@ -274,7 +239,6 @@ void pool_return(PoolTile *tile, void *block) {
             tile->magic = 0;
             if (tree_insert(heap, tile, length)) heap->large_bytes -= length;
         }
-        if (!heap_unlock(heap)) _CrtInternalError("free", 2102);
         return;
     }
     std::uint32_t cell = heap->pool_base + tile->cls * heap->pool_align;
@@ -308,7 +272,6 @@ void pool_return(PoolTile *tile, void *block) {
             release_tile(heap, tile, cell);
         }
     }
-    if (!heap_unlock(heap)) _CrtInternalError("free", 2103);
 }
 
 void pool_hand_back_for(HeapRecord *heap, std::uint32_t need) {
@@ -325,7 +288,7 @@ bool pool_release_empty(HeapRecord *heap, bool keep_tiles) {
     release_region(heap);
     release_cached_pages(heap);
     if (keep_tiles || heap->class_table == nullptr) return true;
-    std::uint32_t classes = class_count(heap);
+    std::uint32_t classes = pool_class_count(heap);
     for (std::uint32_t c = 0; c < classes; ++c) {
         PoolClass &pc = heap->class_table[c];
         PoolTile *tile = pc.available;
@@ -347,7 +310,7 @@ int pool_configure(HeapRecord *heap, std::uint32_t min, std::uint32_t max, std::
     if (heap->head_magic != kHeapMagic || max < min) return 1;
     if (heap->class_table != nullptr) {
         pool_release_empty(heap, false);
-        std::uint32_t classes = class_count(heap);
+        std::uint32_t classes = pool_class_count(heap);
         for (std::uint32_t c = 0; c < classes; ++c) {
             orphan_tiles(heap, heap->class_table[c].available);
             orphan_tiles(heap, heap->class_table[c].full);

@@ -104,14 +104,15 @@ void DeferralScope::open_slow() {
     __atomic_signal_fence(__ATOMIC_SEQ_CST);
 }
 
-// The end of an active scope whose record is not the chain's head, or one
-// with signals to deliver.
-void DeferralScope::close_slow() {
-    if (tib_->exception_chain != record_) {
-        DosUnsetExceptionHandler(record_of(this));
-        tib_->runtime_word = deferral_idle();
-        __atomic_signal_fence(__ATOMIC_SEQ_CST);
-    }
+// The end of an active scope whose record is not the chain's head (a
+// handler registered after it was left on the chain).
+void DeferralScope::unlink_slow() {
+    DosUnsetExceptionHandler(record_of(this));
+    tib_->runtime_word = deferral_idle();
+}
+
+// The end of a scope that recorded signals: they go out now, in order.
+void DeferralScope::deliver_pending() {
     std::uint32_t bits = __atomic_exchange_n(&pending_, 0, __ATOMIC_SEQ_CST);
     if (bits == 0) return;
     mirror(this, 0);

@@ -53,7 +53,7 @@ public:
             tib_->exception_chain = record_;
             tib_->runtime_word = record_;
             __atomic_signal_fence(__ATOMIC_SEQ_CST);
-        } else if (word != tib_->exception_chain ||
+        } else if (word == nullptr || word != tib_->exception_chain ||
                    static_cast<plat_registration *>(word)->handler != &deferral_handler) {
             open_slow();
         }
@@ -63,12 +63,13 @@ public:
         if (tib_->exception_chain == record_) {
             tib_->exception_chain = record_[0];
             tib_->runtime_word = deferral_idle();
-            // Off the chain before the pending bits are read: a signal that
-            // arrives from here on is no longer recorded by this scope.
-            __atomic_signal_fence(__ATOMIC_SEQ_CST);
-            if (__atomic_load_n(&pending_, __ATOMIC_RELAXED) == 0) return;
+        } else {
+            unlink_slow();
         }
-        close_slow();
+        // Off the chain before the pending bits are read: a signal that
+        // arrives from here on is no longer recorded by this scope.
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        if (__atomic_load_n(&pending_, __ATOMIC_RELAXED) != 0) deliver_pending();
     }
     DeferralScope(const DeferralScope &) = delete;
     DeferralScope &operator=(const DeferralScope &) = delete;
@@ -82,7 +83,8 @@ public:
 
 private:
     void open_slow();
-    void close_slow();
+    void unlink_slow();
+    void deliver_pending();
 };
 
 // Raises the signals of `bits` again, one at a time, in the order

@@ -162,6 +162,10 @@ int _SemRequest(RuntimeLock *lock, int timeout_ms) {
 
 int _SemRelease(RuntimeLock *lock) {
     if (!count_decrement(&lock->count)) return kSemOk;
+    return sem_release_wake(lock);
+}
+
+int sem_release_wake(RuntimeLock *lock) {
     exchange_wake_flag(lock, 0);
     std::uint32_t rc = DosPostEventSem(lock->event);
     if (rc != 0 && rc != PLAT_ERROR_ALREADY_POSTED) return fail(rc);

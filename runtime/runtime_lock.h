@@ -29,6 +29,9 @@ int _SemSharedCreate(RuntimeLock *lock, int holders);
 int _SemOpen(RuntimeLock *lock);
 int _SemRequest(RuntimeLock *lock, int timeout_ms);
 int _SemRelease(RuntimeLock *lock);
+// The second half of a release whose decrement of the count (done by the
+// caller with a bus-locked instruction) left it at 0 or more: wakes a waiter.
+__attribute__((visibility("hidden"))) int sem_release_wake(RuntimeLock *lock);
 int _SemClose(RuntimeLock *lock);
 
 // Switches every lock's counter operations to bus-locked instructions; done

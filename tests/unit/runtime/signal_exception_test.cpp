@@ -467,6 +467,61 @@ TEST_F(DeferralTest, UnwindingAScopeSendsItsPendingSignalAgain) {
     EXPECT_EQ(g_log.count, 1);
 }
 
+TEST_F(DeferralTest, AScopeAfterAnUnwoundOneDefersAgain) {
+    {
+        vrx::DeferralScope scope;
+        DosUnwindException(&logger, nullptr, nullptr);
+    }
+    // The unwound scope left the thread with no active scope: the next one
+    // records and delivers as the outermost.
+    {
+        vrx::DeferralScope scope;
+        raise_signal(PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_BREAK);
+        EXPECT_EQ(g_log.count, 0);
+    }
+    ASSERT_EQ(g_log.count, 1);
+    EXPECT_EQ(g_log.order[0], static_cast<std::uint32_t>(PLAT_XCPT_SIGNAL_BREAK));
+}
+
+TEST_F(DeferralTest, NestingIsSeenWithOtherHandlersAboveTheOuterRecord) {
+    plat_registration other{nullptr, logging_handler};
+    {
+        vrx::DeferralScope outer;
+        // A handler registered inside the outer scope sits on top of its
+        // record; an inner scope must still leave delivery to the outer one.
+        DosSetExceptionHandler(&other);
+        {
+            vrx::DeferralScope inner;
+            DosUnsetExceptionHandler(&other);
+            raise_signal(PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_INTR);
+            EXPECT_EQ(g_log.count, 0);
+        }
+        EXPECT_EQ(g_log.count, 0);
+    }
+    ASSERT_EQ(g_log.count, 1);
+    EXPECT_EQ(g_log.order[0], static_cast<std::uint32_t>(PLAT_XCPT_SIGNAL_INTR));
+}
+
+TEST_F(DeferralTest, EachThreadHasItsOwnOutermostScope) {
+    std::atomic<int> stage{0};
+    {
+        vrx::DeferralScope held;
+        std::thread other([&] {
+            plat_registration own{nullptr, logging_handler};
+            DosSetExceptionHandler(&own);
+            {
+                vrx::DeferralScope scope;  // not nested in the first thread's
+                raise_signal(PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_KILLPROC);
+                stage = g_log.count == 0 ? 1 : -1;
+            }
+            if (stage == 1 && g_log.count == 1) stage = 2;
+            DosUnsetExceptionHandler(&own);
+        });
+        other.join();
+    }
+    EXPECT_EQ(stage.load(), 2);
+}
+
 TEST_F(DeferralTest, NothingIsDeferredWhileTheAbortFlagIsSet) {
     std::uint32_t saved = vrx::runtime_globals.flags;
     {
