@@ -4,13 +4,19 @@
 // Every pointer read from the heap is checked to lie inside the heap's
 // segments before it is followed, so that most damage is found without a
 // memory fault.  What remains (a fault while reading an address that passed
-// those checks) is for the recovery point of the exception model; see
-// HEAP-CHECK RECOVERY below.
+// those checks) is caught by the recovery point: an exception handler that
+// the traversal keeps registered while it reads the heap, which jumps back
+// to heap_check on an access violation, where the entry being examined is
+// reported as damaged.
+#include <cstddef>
+
+#include <vrxplat/exceptions.h>
 #include <vrxplat/vrxplat.h>
 
 #include "heap/heap_internal.h"
 #include "runtime/deferral.h"
 #include "runtime/runtime_data.h"
+#include "runtime/signals/signals.h"
 
 namespace vrx {
 
@@ -18,21 +24,70 @@ namespace {
 
 inline std::uint32_t addr_of(const void *p) { return reinterpret_cast<std::uint32_t>(p); }
 
+// The recovery point: a registration on the thread's exception chain, with
+// the jump buffer to go back to.  It is armed only while the traversal reads
+// or fills heap memory; a fault inside the caller's callback is not the
+// heap's and passes on to the older handlers.
+struct Recovery {
+    plat_registration registration;
+    jmp_buf resume;
+    volatile bool armed;
+};
+static_assert(offsetof(Recovery, registration) == 0, "the system links the record's first two words");
+
+// Not instrumented by AddressSanitizer: its bookkeeping before a call that
+// does not return cannot follow a jump made from an exception handler.
+__attribute__((no_sanitize("address"))) std::uint32_t recovery_handler(plat_report *report,
+                                                                       plat_registration *registration,
+                                                                       plat_context *, void *) {
+    if ((report->handler_flags & (PLAT_EH_UNWINDING | PLAT_EH_EXIT_UNWIND)) != 0) return PLAT_XCPT_CONTINUE_SEARCH;
+    auto *recovery = reinterpret_cast<Recovery *>(registration);
+    if (report->exception_num != PLAT_XCPT_ACCESS_VIOLATION || !recovery->armed) return PLAT_XCPT_CONTINUE_SEARCH;
+    recovery->armed = false;
+    // Unwinds this record off the chain and returns from setjmp with 1.
+    longjmp(recovery->resume, 1);
+}
+
+class LinkStack;
+
 struct Walk {
     HeapRecord *heap;
     bool fill;
     unsigned char fill_byte;
     HeapWalkCallback callback;
-    bool stopped = false;  // the callback asked to stop
+    LinkStack *stack = nullptr;    // the free tree's visit stack, owned by heap_check
+    Recovery *recovery = nullptr;  // set while the recovery point is registered
+    bool stopped = false;          // the callback asked to stop
+    // The entry being examined: what a memory fault is reported as.
+    const void *volatile at = nullptr;
+    volatile std::uint32_t at_length = 0;
+    volatile int at_kind = kWalkUsed;
 
+    // Names the entry whose memory is read next.  The fence keeps the
+    // compiler from moving these stores past the reads that may fault.
+    void examine(const void *entry, std::uint32_t length, int kind) {
+        at = entry;
+        at_length = length;
+        at_kind = kind;
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+    }
+    // Calls the callback with the recovery point disarmed.
+    int call(const void *entry, std::uint32_t length, int kind, int status) {
+        if (recovery != nullptr) recovery->armed = false;
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        int answer = callback(entry, length, kind, status, nullptr, 0);
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        if (recovery != nullptr) recovery->armed = true;
+        return answer;
+    }
     // Reports a sound entry; false when the walk is to stop.
     bool report(const void *entry, std::uint32_t length, int kind) {
         if (callback == nullptr) return true;
-        if (callback(entry, length, kind, kHeapOk, nullptr, 0) != 0) stopped = true;
+        if (call(entry, length, kind, kHeapOk) != 0) stopped = true;
         return !stopped;
     }
     int bad(const void *entry, std::uint32_t length, int kind) {
-        if (callback != nullptr) callback(entry, length, kind, kHeapBadNode, nullptr, 0);
+        if (callback != nullptr) call(entry, length, kind, kHeapBadNode);
         return kHeapBadNode;
     }
     void fill_range(void *at, std::uint32_t length) {
@@ -68,6 +123,9 @@ private:
         heap_slots_ = memory;
         slots_ = slots;
         capacity_ = capacity;
+        // Stored before the visit reads on: a fault leaves the destructor
+        // the memory to free.
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
         return true;
     }
     const TreeLink *inline_slots_[256];
@@ -84,6 +142,7 @@ int check_allocated_list(Walk &w) {
     for (auto *h = static_cast<ListedHeader *>(heap->alloc_list); h != nullptr; h = h->next) {
         std::uint32_t at = addr_of(h);
         if ((at & 15) != 0 || !inside_segments(heap, at, 16) || limit-- == 0) return w.bad(h, 16, kWalkUsed);
+        w.examine(h, 16, kWalkUsed);
         if (h->heap != heap || h->size > heap->large_bytes || h->prev != previous ||
             !inside_segments(heap, at, listed_length(h->size)))
             return w.bad(reinterpret_cast<char *>(h) + 16, h->size, kWalkUsed);
@@ -97,6 +156,7 @@ int check_tile(Walk &w, PoolTile *tile, PoolTile *previous, std::uint32_t cls) {
     HeapRecord *heap = w.heap;
     std::uint32_t at = addr_of(tile);
     if ((at & 15) != 0 || !inside_segments(heap, at, sizeof(PoolTile))) return w.bad(tile, sizeof(PoolTile), kWalkUsed);
+    w.examine(tile, sizeof(PoolTile), kWalkUsed);
     std::uint32_t cell = heap->pool_base + cls * heap->pool_align;
     bool page = cell <= kSmallCellLimit;
     std::uint32_t length = page ? kPageSize : ordinary_length(cell * tile->cell_count + 24);
@@ -104,6 +164,7 @@ int check_tile(Walk &w, PoolTile *tile, PoolTile *previous, std::uint32_t cls) {
         tile->prev != previous || (page && ((at & (kPageSize - 1)) != 0 || tile->cell_count != kPageCellArea / cell)) ||
         tile->in_use > tile->cell_count || !inside_segments(heap, at, length))
         return w.bad(tile, length, kWalkUsed);
+    w.examine(tile, length, kWalkUsed);
     std::uint32_t first = at + sizeof(PoolTile);
     std::uint32_t end = first + cell * tile->cell_count;
     std::uint32_t fresh = addr_of(tile->next_fresh);
@@ -125,6 +186,7 @@ int check_pools(Walk &w) {
         (region_set && !inside_segments(heap, addr_of(heap->carve_ptr), heap->carve_bytes)))
         return w.bad(heap->carve_ptr, heap->carve_bytes, kWalkFree);
     if (region_set) {
+        w.examine(heap->carve_ptr, heap->carve_bytes, kWalkFree);
         if (w.fill) w.fill_range(heap->carve_ptr, heap->carve_bytes);
         if (!w.report(heap->carve_ptr, heap->carve_bytes, kWalkFree)) return kHeapOk;
     }
@@ -133,6 +195,7 @@ int check_pools(Walk &w) {
         if ((addr_of(page) & (kPageSize - 1)) != 0 || !inside_segments(heap, addr_of(page), kPageSize) ||
             ++pages > heap->cached_page_bytes / kPageSize)
             return w.bad(page, kPageSize, kWalkFree);
+        w.examine(page, kPageSize, kWalkFree);
         if (w.fill) w.fill_range(static_cast<char *>(page) + 4, kPageSize - 4);
         if (!w.report(page, kPageSize, kWalkFree)) return kHeapOk;
     }
@@ -146,6 +209,7 @@ int check_pools(Walk &w) {
     std::uint32_t classes = (heap->pool_max_rounded - heap->pool_base) / a + 1;
     if ((table & 15) != 8 || !inside_segments(heap, table, classes * 12)) return w.bad(heap->class_table, classes * 12, kWalkUsed);
     for (std::uint32_t c = 0; c < classes; ++c) {
+        w.examine(heap->class_table, classes * 12, kWalkUsed);
         PoolClass &pc = heap->class_table[c];
         PoolTile *lists[2] = {pc.available, pc.full};
         for (PoolTile *tile : lists) {
@@ -163,7 +227,7 @@ int check_pools(Walk &w) {
 
 int check_tree(Walk &w) {
     HeapRecord *heap = w.heap;
-    LinkStack stack;
+    LinkStack &stack = *w.stack;
     std::uint32_t previous_end = 0;
     std::uint32_t budget = heap->total_bytes / 16 + 1;
     const TreeLink *link = &heap->root;
@@ -175,6 +239,7 @@ int check_tree(Walk &w) {
             if ((at & 15) != 0 || link->size < 16 || (link->size & 15) != 0 || !inside_segments(heap, at, link->size) ||
                 budget-- == 0)
                 return w.bad(node, link->size, kWalkFree);
+            w.examine(node, link->size, kWalkFree);
             if (node->left.size > link->size || node->right.size > link->size)
                 return w.bad(node, link->size, kWalkFree);
             if (!stack.push(link)) return w.bad(node, link->size, kWalkFree);
@@ -185,17 +250,57 @@ int check_tree(Walk &w) {
         FreeNode *node = link->addr;
         std::uint32_t at = addr_of(node);
         if (at <= previous_end && previous_end != 0) return w.bad(node, link->size, kWalkFree);
+        w.examine(node, link->size, kWalkFree);
         char *marker = reinterpret_cast<char *>(node) + 16;
         if (link->size > 16 && *marker != kCleanMarker && *marker != kDirtyMarker)
             return w.bad(node, link->size, kWalkFree);
         if (w.fill && link->size > 16) {
-            w.fill_range(marker, link->size - 16);
+            // The marker first: a fill cut short by a fault leaves it sound.
             *marker = kDirtyMarker;
+            w.fill_range(marker + 1, link->size - 17);
         }
         if (!w.report(node, link->size, kWalkFree)) return kHeapOk;
         previous_end = at + link->size;
         link = &node->right;
     }
+}
+
+int check_structures(Walk &w) {
+    HeapRecord *heap = w.heap;
+    w.examine(heap, sizeof(HeapRecord), kWalkUsed);
+    if (heap->head_magic != kHeapMagic || heap->tail_magic != kHeapMagic) return kHeapBadBegin;
+    if (heap->total_bytes == 0 && heap->large_bytes == 0) return kHeapEmpty;
+    // The tracking table of the debugging heap would be checked first.
+    int status = check_allocated_list(w);
+    if (status == kHeapOk && !w.stopped) status = check_pools(w);
+    if (status == kHeapOk && !w.stopped) status = check_tree(w);
+    return status;
+}
+
+// Runs the checks with the recovery point registered.  An access violation
+// while heap memory is read or filled comes back here through setjmp, with
+// the record already unwound off the chain; the entry being examined is then
+// the damaged one.  Kept out of line so that nothing of heap_check's own
+// frame lives across the setjmp.
+__attribute__((noinline)) int guarded_check(Walk &w) {
+    Recovery recovery;
+    recovery.registration.previous = nullptr;
+    recovery.registration.handler = &recovery_handler;
+    recovery.armed = false;
+    if (setjmp(recovery.resume) != 0) {
+        w.recovery = nullptr;
+        return w.bad(w.at, w.at_length, w.at_kind);
+    }
+    if (DosSetExceptionHandler(&recovery.registration) != 0) _CrtInternalError("traverse", 5005);
+    w.recovery = &recovery;
+    recovery.armed = true;
+    __atomic_signal_fence(__ATOMIC_SEQ_CST);
+    int status = check_structures(w);
+    __atomic_signal_fence(__ATOMIC_SEQ_CST);
+    recovery.armed = false;
+    w.recovery = nullptr;
+    if (DosUnsetExceptionHandler(&recovery.registration) != 0) _CrtInternalError("traverse", 5006);
+    return status;
 }
 
 }  // namespace
@@ -206,23 +311,13 @@ int heap_check(HeapRecord *heap, bool fill, unsigned char fill_byte, HeapWalkCal
     DeferralScope deferral;
     if (!heap_lock(heap)) _CrtInternalError("traverse", 5001);
     if (!traversal_lock_setup() || _SemRequest(traversal_lock(), -1) != kSemOk) _CrtInternalError("traverse", 5002);
-    // HEAP-CHECK RECOVERY: the exception model installs its recovery point
-    // here (process-wide, used only under the traversal lock).  A memory
-    // fault while a structure is examined must come back as status 2 with
-    // that entry reported to the callback; until then a fault on an address
-    // that passed the segment checks ends the program as any fault does.
+    // A memory fault while a structure is examined comes back from
+    // guarded_check as status 2, that entry reported to the callback, and
+    // both locks are released below as on every other path.
+    LinkStack stack;
     Walk w{heap, fill, fill_byte, callback};
-    int status;
-    if (heap->head_magic != kHeapMagic || heap->tail_magic != kHeapMagic) {
-        status = kHeapBadBegin;
-    } else if (heap->total_bytes == 0 && heap->large_bytes == 0) {
-        status = kHeapEmpty;
-    } else {
-        // The tracking table of the debugging heap would be checked first.
-        status = check_allocated_list(w);
-        if (status == kHeapOk && !w.stopped) status = check_pools(w);
-        if (status == kHeapOk && !w.stopped) status = check_tree(w);
-    }
+    w.stack = &stack;
+    int status = guarded_check(w);
     if (_SemRelease(traversal_lock()) != kSemOk) _CrtInternalError("traverse", 5003);
     if (!heap_unlock(heap)) _CrtInternalError("traverse", 5004);
     return status;
