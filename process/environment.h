@@ -6,6 +6,11 @@ namespace vrx {
 
 char *getenv(const char *name);
 
+// The value of the entry named `name` (compared without regard to letter
+// case) in a null-ended array of "NAME=value" entries, or null.  Takes no
+// lock: the caller holds the environment lock or owns the array.
+char *environment_find(char **entries, const char *name);
+
 }  // namespace vrx
 
 #endif

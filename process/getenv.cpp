@@ -13,8 +13,9 @@ namespace {
 
 inline char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The value of the entry named `name`, or null.
-char *find_value(char **entries, const char *name) {
+}  // namespace
+
+char *environment_find(char **entries, const char *name) {
     if (entries == nullptr) return nullptr;
     for (; *entries != nullptr; ++entries) {
         const char *e = *entries;
@@ -28,15 +29,13 @@ char *find_value(char **entries, const char *name) {
     return nullptr;
 }
 
-}  // namespace
-
 char *getenv(const char *name) {
     if (name == nullptr) return nullptr;
     DeferralScope deferral;
     RuntimeLock &lock = runtime_globals.environment_lock;
     if (_SemRequest(&lock, -1) != kSemOk) return nullptr;
     // The program may have replaced the array: always read it through _environ.
-    char *value = find_value(*xdata::_environ, name);
+    char *value = environment_find(*xdata::_environ, name);
     if (_SemRelease(&lock) != kSemOk) _CrtInternalError("getenv", 199);
     return value;
 }

@@ -8,6 +8,7 @@
 
 #include <vrxplat/vrxplat.h>
 
+#include "process/environment.h"
 #include "runtime/exported_data.h"
 #include "runtime/messages/sys_messages.h"
 #include "runtime/runtime_data.h"
@@ -22,22 +23,6 @@ namespace {
 // NLSPATH is copied before it is used; elements beyond this are dropped.
 constexpr std::uint32_t kNlspathCopyMax = 2048;
 constexpr std::uint32_t kLocaleNameMax = sizeof(LocaleParts::name) - 1;
-
-inline char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-const char *find_in_array(char **entries, const char *name) {
-    if (entries == nullptr) return nullptr;
-    for (; *entries != nullptr; ++entries) {
-        const char *e = *entries;
-        const char *n = name;
-        while (*n != '\0' && fold(*e) == fold(*n)) {
-            ++e;
-            ++n;
-        }
-        if (*n == '\0' && *e == '=') return e + 1;
-    }
-    return nullptr;
-}
 
 // Copies a value (null: unset) into `out` of `size` bytes; false when unset.
 bool copy_value(const char *value, char *out, std::uint32_t size) {
@@ -59,8 +44,8 @@ void read_environment(char *nlspath, bool *nlspath_set, char *lang, bool *lang_s
     RuntimeLock &lock = runtime_globals.environment_lock;
     if (_SemRequest(&lock, kMessageEnvWaitMs) == kSemOk) {
         char **entries = *xdata::_environ;
-        *nlspath_set = copy_value(find_in_array(entries, "NLSPATH"), nlspath, kNlspathCopyMax);
-        *lang_set = copy_value(find_in_array(entries, "LANG"), lang, kLocaleNameMax + 1);
+        *nlspath_set = copy_value(environment_find(entries, "NLSPATH"), nlspath, kNlspathCopyMax);
+        *lang_set = copy_value(environment_find(entries, "LANG"), lang, kLocaleNameMax + 1);
         // A release that fails would be an internal error, and reporting it
         // would come back here: the service goes on without it.
         _SemRelease(&lock);
