@@ -1,7 +1,11 @@
 /* Demo: what the VRX32RTL run-time library does so far.
    Built with vrxcc against the library only; no host C library is linked. */
 #include <errno.h>
+#include <malloc.h>
+#include <setjmp.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <vrx_runtime.h>
 
 static unsigned long length(const char *s) {
@@ -36,6 +40,19 @@ static void worker(unsigned long arg) {
        library: it still gets its own errno, starting at 0. */
     thread_errno = errno;
     errno = (int)arg;
+}
+
+static int compare_ints(const void *a, const void *b) {
+    int x = *(const int *)a, y = *(const int *)b;
+    return x < y ? -1 : x > y;
+}
+
+static jmp_buf recover;
+static volatile int fault_code = -1;
+
+static void on_fpe(int sig, int code) {
+    fault_code = code;
+    longjmp(recover, 1);
 }
 
 static void goodbye(void) { put("exit routine: goodbye (registered last, runs first)\n"); }
@@ -77,6 +94,44 @@ int main(int argc, char **argv) {
         put_number((unsigned long)errno);
         put("\n");
     }
+
+    /* Strings and the heap. */
+    char *copy = malloc(64);
+    strcpy(copy, "the heap and the string functions");
+    put("malloc'd copy: \"");
+    put(copy);
+    put("\", strlen ");
+    put_number(strlen(copy));
+    char number[34];
+    put(", 255 in base 2: ");
+    put(_itoa(255, number, 2));
+    put("\n");
+    int values[] = {42, 7, 19, 3, 88, 1};
+    qsort(values, 6, sizeof values[0], compare_ints);
+    put("qsort:");
+    for (int i = 0; i < 6; ++i) {
+        put(" ");
+        put_number((unsigned long)values[i]);
+    }
+    put("\n");
+    free(copy);
+    put(_heapchk() == _HEAPOK ? "heap check: sound\n" : "heap check: damaged\n");
+
+    /* Messages from the message file. */
+    put("strerror(23): ");
+    put(strerror(23));
+    put("\n");
+
+    /* A hardware fault becomes a C signal, and the handler jumps out of it. */
+    signal(SIGFPE, (_SigFunc)on_fpe);
+    if (setjmp(recover) == 0) {
+        volatile int zero = 0;
+        volatile int q = 7 / zero;
+        (void)q;
+    }
+    put("integer division by zero: SIGFPE with code ");
+    put_number((unsigned long)fault_code);
+    put("\n");
 
     atexit(first_registered);
     atexit(goodbye);
