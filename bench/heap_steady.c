@@ -1,22 +1,5 @@
 /* malloc and free of 16 to 256 bytes in a steady state: 1,000 live blocks,
    each step frees one at random and allocates a new one in its place. */
-#include <stdlib.h>
+#include "heap_steady.h"
 
-#define SLOTS 1000
-#define STEPS 2000000
-
-static void *slot[SLOTS];
-
-int main(void) {
-    unsigned long r = 12345;
-    for (int i = 0; i < SLOTS; ++i) slot[i] = malloc(16 + i % 241);
-    for (long step = 0; step < STEPS; ++step) {
-        r = r * 1103515245u + 12345u;
-        unsigned k = (r >> 8) % SLOTS;
-        free(slot[k]);
-        slot[k] = malloc(16 + (r >> 20) % 241);
-        *(volatile char *)slot[k] = 1;
-    }
-    for (int i = 0; i < SLOTS; ++i) free(slot[i]);
-    return 0;
-}
+int main(void) { return run_steady_state(); }

@@ -4,6 +4,7 @@
 #include "runtime/exported_data.h"
 #include "runtime/runtime_data.h"
 #include "runtime/startup.h"
+#include "string/string_functions.h"
 
 namespace vrx {
 
@@ -13,20 +14,15 @@ bool environment_build(const char *block) {
     std::uint32_t count = 0;
     std::uint32_t size = 0;
     for (const char *p = block; p != nullptr && *p != '\0';) {
-        std::uint32_t length = 0;
-        while (p[length] != '\0') ++length;
-        size += length + 1;
+        std::uint32_t length = strlen(p) + 1;
+        size += length;
         ++count;
-        p += length + 1;
+        p += length;
     }
     auto **array = static_cast<char **>(malloc(environment_array_slots(count) * sizeof(char *)));
     if (array == nullptr) return false;
     std::uint32_t i = 0;
-    for (char *p = const_cast<char *>(block); p != nullptr && *p != '\0'; ++i) {
-        array[i] = p;
-        while (*p != '\0') ++p;
-        ++p;
-    }
+    for (char *p = const_cast<char *>(block); p != nullptr && *p != '\0'; p += strlen(p) + 1) array[i++] = p;
     array[i] = nullptr;
     runtime_globals.env_count = count;
     runtime_globals.env_size = size;

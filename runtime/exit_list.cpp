@@ -11,6 +11,7 @@
 #include "heap/heap.h"
 #include "runtime/deferral.h"
 #include "runtime/startup.h"
+#include "string/string_functions.h"
 
 namespace vrx {
 
@@ -42,7 +43,7 @@ int _atexit(ExitRoutine routine, ExitList *list) {
             if (grown == nullptr) {
                 result = 1;
             } else {
-                for (std::int32_t i = 0; i < list->count; ++i) grown[i] = list->routines[i];
+                if (list->count > 0) memcpy(grown, list->routines, list->count * sizeof(ExitRoutine));
                 free(list->routines);
                 list->routines = grown;
                 list->capacity += kExitListGrowth;

@@ -9,7 +9,8 @@ namespace vrx {
 
 namespace {
 
-// Zeroes the record without a call the library may not have yet.
+// Zeroes the record word by word: memset would end with the debugging
+// hook, which must not run while a thread gets its first record.
 void clear_record(ThreadData *td) {
     auto *words = reinterpret_cast<volatile std::uint32_t *>(td);
     for (unsigned i = 0; i < sizeof(ThreadData) / 4; ++i) words[i] = 0;
