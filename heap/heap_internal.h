@@ -264,20 +264,19 @@ inline bool heap_is_live(const HeapRecord *heap) {
 }
 
 // Takes and releases the heap's lock when the heap has one.  A free lock is
-// taken with one compare-and-swap (the same step as the lock's own try); a
-// busy one goes to the lock's request, which on a machine with several
-// processors spins for a short while before the thread joins the waiters.
+// taken with one compare-and-exchange (bus-locked unless the process has one
+// thread, runtime_lock.h); a busy one goes to the lock's request, which on a
+// machine with several processors spins for a short while before the thread
+// joins the waiters.
 VRX_HEAP_LOCAL bool heap_lock_contended(HeapRecord *heap);
 inline bool heap_lock(HeapRecord *heap) {
     if (!heap->locking) return true;
-    std::int32_t free_count = -1;
-    if (__atomic_compare_exchange_n(&heap->lock.count, &free_count, 0, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED))
-        return true;
+    if (sem_take_if_free(&heap->lock)) return true;
     return heap_lock_contended(heap);
 }
 inline bool heap_unlock(HeapRecord *heap) {
     if (!heap->locking) return true;
-    if (__atomic_sub_fetch(&heap->lock.count, 1, __ATOMIC_RELEASE) < 0) return true;
+    if (!sem_count_decrement(&heap->lock)) return true;
     return sem_release_wake(&heap->lock) == kSemOk;
 }
 

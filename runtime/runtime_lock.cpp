@@ -1,8 +1,9 @@
 // Runtime locks.
 //
-// The count is changed by one read-modify-write instruction.  On a machine
-// with one processor a plain `inc`/`dec` is indivisible; with more than one,
-// start-up switches every lock to the `lock`-prefixed forms.
+// The count is changed by one read-modify-write instruction: a plain
+// `inc`/`dec` while no other processor can touch the lock (one processor, or
+// a private lock while the process has one thread), else the `lock`-prefixed
+// forms (runtime_lock.h).
 //
 // Release clears the wake flag before it posts the event.  Posting first
 // lets a second waiter, woken by the same post, find the flag already
@@ -28,26 +29,22 @@ namespace vrx {
 
 namespace {
 
-bool g_locked_counters = false;
+bool g_multiprocessor = true;
+bool g_one_thread = false;
 
-// Returns true when the new count is above 0 (the caller must wait).
-inline bool count_increment(std::int32_t *count) {
-    bool must_wait;
-    if (g_locked_counters)
-        asm volatile("lock incl %0\n\tsetg %1" : "+m"(*count), "=q"(must_wait) : : "memory", "cc");
-    else
-        asm volatile("incl %0\n\tsetg %1" : "+m"(*count), "=q"(must_wait) : : "memory", "cc");
-    return must_wait;
+void update_modes() {
+    __atomic_store_n(&sem_private_bus_locked, g_multiprocessor && !g_one_thread, __ATOMIC_SEQ_CST);
+    __atomic_store_n(&sem_shared_bus_locked, g_multiprocessor, __ATOMIC_SEQ_CST);
 }
 
-// Returns true when the new count is 0 or more (a waiter must be woken).
-inline bool count_decrement(std::int32_t *count) {
-    bool must_wake;
-    if (g_locked_counters)
-        asm volatile("lock decl %0\n\tsetns %1" : "+m"(*count), "=q"(must_wake) : : "memory", "cc");
+// Returns true when the new count is above 0 (the caller must wait).
+inline bool count_increment(RuntimeLock *lock) {
+    bool must_wait;
+    if (sem_bus_locked(lock))
+        asm volatile("lock incl %0\n\tsetg %1" : "+m"(lock->count), "=q"(must_wait) : : "memory", "cc");
     else
-        asm volatile("decl %0\n\tsetns %1" : "+m"(*count), "=q"(must_wake) : : "memory", "cc");
-    return must_wake;
+        asm volatile("incl %0\n\tsetg %1" : "+m"(lock->count), "=q"(must_wait) : : "memory", "cc");
+    return must_wait;
 }
 
 inline std::uint16_t exchange_wake_flag(RuntimeLock *lock, std::uint16_t value) {
@@ -124,8 +121,30 @@ int request_with_timeout(RuntimeLock *lock, std::uint32_t timeout_ms) {
 
 }  // namespace
 
-void sem_use_locked_counters() { g_locked_counters = true; }
-bool sem_counters_locked() { return g_locked_counters; }
+bool sem_private_bus_locked = true;
+bool sem_shared_bus_locked = true;
+
+void sem_use_locked_counters() {
+    g_multiprocessor = true;
+    update_modes();
+}
+
+void sem_use_plain_counters() {
+    g_multiprocessor = false;
+    update_modes();
+}
+
+void sem_begin_one_thread_mode() {
+    g_one_thread = true;
+    update_modes();
+}
+
+void sem_end_one_thread_mode() {
+    g_one_thread = false;
+    update_modes();
+}
+
+bool sem_counters_locked() { return sem_private_bus_locked; }
 
 int _SemCreate(RuntimeLock *lock, int holders) { return create(lock, holders, false); }
 
@@ -141,8 +160,8 @@ int _SemOpen(RuntimeLock *lock) {
 
 int _SemRequest(RuntimeLock *lock, int timeout_ms) {
     if (timeout_ms != -1) return request_with_timeout(lock, static_cast<std::uint32_t>(timeout_ms));
-    if (g_locked_counters && (try_take(lock) || spin_take(lock))) return kSemOk;
-    if (!count_increment(&lock->count)) return kSemOk;
+    if (sem_bus_locked(lock) && (try_take(lock) || spin_take(lock))) return kSemOk;
+    if (!count_increment(lock)) return kSemOk;
     for (;;) {
         std::uint32_t rc = DosWaitEventSem(lock->event, PLAT_SEM_INDEFINITE_WAIT);
         if (rc == PLAT_ERROR_INTERRUPT) continue;
@@ -161,7 +180,7 @@ int _SemRequest(RuntimeLock *lock, int timeout_ms) {
 }
 
 int _SemRelease(RuntimeLock *lock) {
-    if (!count_decrement(&lock->count)) return kSemOk;
+    if (!sem_count_decrement(lock)) return kSemOk;
     return sem_release_wake(lock);
 }
 

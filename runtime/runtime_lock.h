@@ -34,10 +34,50 @@ int _SemRelease(RuntimeLock *lock);
 __attribute__((visibility("hidden"))) int sem_release_wake(RuntimeLock *lock);
 int _SemClose(RuntimeLock *lock);
 
-// Switches every lock's counter operations to bus-locked instructions; done
-// once at start-up when the machine has more than one processor.
-void sem_use_locked_counters();
-bool sem_counters_locked();
+// How the counters are changed.  A lock's count is changed with a plain
+// read-modify-write instruction (indivisible for the thread that runs it and
+// for a signal that interrupts it) while no other processor can touch it:
+// on a machine with one processor, and for a lock of this process while the
+// process has one thread.  Otherwise the `lock`-prefixed forms are used.
+// Start-up tells whether the machine has more than one processor (until
+// then it is assumed to); the module's initialisation entry starts the
+// one-thread mode, and the platform ends it before a second thread runs.
+void sem_use_locked_counters();  // the machine has several processors
+void sem_use_plain_counters();   // it has one
+void sem_begin_one_thread_mode();
+void sem_end_one_thread_mode();
+bool sem_counters_locked();      // true when a private lock's counter is bus-locked
+
+// Written only by the functions above.
+extern bool sem_private_bus_locked __attribute__((visibility("hidden")));
+extern bool sem_shared_bus_locked __attribute__((visibility("hidden")));
+
+inline bool sem_bus_locked(const RuntimeLock *lock) {
+    return sem_private_bus_locked || (lock->shared != 0 && sem_shared_bus_locked);
+}
+
+// Takes a free lock of one holder (count -1) with one compare-and-exchange;
+// false, with nothing changed, when it is held.
+inline bool sem_take_if_free(RuntimeLock *lock) {
+    std::int32_t seen = -1;
+    bool taken;
+    if (sem_bus_locked(lock))
+        asm volatile("lock cmpxchgl %3, %1" : "+a"(seen), "+m"(lock->count), "=@ccz"(taken) : "r"(0) : "memory");
+    else
+        asm volatile("cmpxchgl %3, %1" : "+a"(seen), "+m"(lock->count), "=@ccz"(taken) : "r"(0) : "memory");
+    return taken;
+}
+
+// Gives up one holder place; true when the new count is 0 or more (a waiter
+// must be woken with sem_release_wake).
+inline bool sem_count_decrement(RuntimeLock *lock) {
+    bool must_wake;
+    if (sem_bus_locked(lock))
+        asm volatile("lock decl %0\n\tsetns %1" : "+m"(lock->count), "=q"(must_wake) : : "memory", "cc");
+    else
+        asm volatile("decl %0\n\tsetns %1" : "+m"(lock->count), "=q"(must_wake) : : "memory", "cc");
+    return must_wake;
+}
 
 // Takes a lock for the scope; a lock that cannot be taken or released is an
 // internal fatal error naming the caller.

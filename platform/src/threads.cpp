@@ -40,7 +40,21 @@ ThreadEntry g_threads[kMaxThreads];
 pthread_mutex_t g_thread_lock = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t g_thread_cond = PTHREAD_COND_INITIALIZER;
 
+// Whether more than one thread may have run, and who wants to know before
+// it happens.
+uint32_t g_blocks_made;
+bool g_many_threads;
+void (*g_thread_start_hook)(void);
+
+void note_many_threads() {
+    if (__atomic_exchange_n(&g_many_threads, true, __ATOMIC_SEQ_CST)) return;
+    void (*hook)(void) = __atomic_load_n(&g_thread_start_hook, __ATOMIC_ACQUIRE);
+    if (hook != nullptr) hook();
+}
+
 void setup_block(uint32_t tid) {
+    // A thread that DosCreateThread did not start may be the second one.
+    if (__atomic_fetch_add(&g_blocks_made, 1, __ATOMIC_SEQ_CST) > 0) note_many_threads();
     ThreadBlock &b = t_block;
     b.tib.exception_chain = reinterpret_cast<void *>(0xFFFFFFFFu);  // the end of the chain
     b.tib.tib2 = &b.tib2;
@@ -130,6 +144,12 @@ using namespace vrxplat;
 
 PLAT_EXPORT plat_tib *DosPlatCurrentTib(void) { return current_tib(); }
 
+PLAT_EXPORT int DosPlatSetThreadStartHook(void (*routine)(void)) {
+    current_tib();  // the calling thread counts as the first
+    __atomic_store_n(&g_thread_start_hook, routine, __ATOMIC_RELEASE);
+    return __atomic_load_n(&g_many_threads, __ATOMIC_SEQ_CST) ? 1 : 0;
+}
+
 PLAT_EXPORT plat_rc DosGetInfoBlocks(plat_tib **tib, plat_pib **pib) {
     if (tib != nullptr) *tib = current_tib();
     if (pib != nullptr) {
@@ -158,6 +178,9 @@ PLAT_EXPORT plat_rc DosCreateThread(plat_tid *tid, plat_thread_fn start, uint32_
         e->start = start;
         e->param = param;
     }
+    // Told before the thread exists, so that nothing it does can meet a
+    // module still in its one-thread mode.
+    note_many_threads();
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);

@@ -419,6 +419,13 @@ plat_rc DosPutMessage(plat_handle handle, uint32_t length, const char *text);
 // A module registers the routine that the loader would call when the process
 // ends; DosExit(PLAT_EXIT_PROCESS) runs the routines, newest first, once.
 plat_rc DosPlatRegisterTermination(void (*routine)(void));
+// A module that runs faster while the process has one thread registers the
+// routine to call, once and on the starting thread, before a second thread
+// can run: before DosCreateThread starts one, or when a thread the platform
+// did not start first calls it.  Returns 1 when a second thread has already
+// been seen (the routine is then not called), else 0.  Registration is meant
+// for start-up, while the process has one thread.
+int DosPlatSetThreadStartHook(void (*routine)(void));
 
 #ifdef __cplusplus
 }

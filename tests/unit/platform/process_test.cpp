@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform_test_util.h"
 
@@ -149,6 +150,46 @@ TEST(Threads, CreateSuspendResumeWait) {
     plat_tid unknown = 4000;
     EXPECT_EQ(DosWaitThread(&unknown, PLAT_DCWW_WAIT), uint32_t(PLAT_ERROR_INVALID_THREADID));
     EXPECT_EQ(DosResumeThread(4000), uint32_t(PLAT_ERROR_INVALID_THREADID));
+}
+
+// The thread-start hook: called once, on the starting thread, before a
+// second thread can run.  Each test needs a process that has had one thread
+// so far, which ctest gives it; run with others in one process, it skips.
+std::atomic<int> g_hook_calls{0};
+std::atomic<bool> g_worker_ran{false};
+std::atomic<bool> g_worker_ran_before_hook{false};
+std::atomic<uint32_t> g_hook_thread{0};
+void count_hook() {
+    ++g_hook_calls;
+    if (g_worker_ran) g_worker_ran_before_hook = true;
+    g_hook_thread = DosPlatCurrentTib()->tib2->thread_id;
+}
+void hook_worker(uint32_t) { g_worker_ran = true; }
+
+TEST(Threads, StartHookRunsOnceBeforeASecondThreadStarts) {
+    if (DosPlatSetThreadStartHook(count_hook) != 0) GTEST_SKIP() << "a second thread ran earlier in this process";
+    uint32_t self = DosPlatCurrentTib()->tib2->thread_id;
+    EXPECT_EQ(g_hook_calls.load(), 0);
+    for (int i = 0; i < 2; ++i) {
+        plat_tid tid = 0;
+        ASSERT_EQ(DosCreateThread(&tid, hook_worker, 0, 0, 0), 0u);
+        ASSERT_EQ(DosWaitThread(&tid, PLAT_DCWW_WAIT), 0u);
+    }
+    EXPECT_TRUE(g_worker_ran.load());
+    EXPECT_EQ(g_hook_calls.load(), 1);
+    EXPECT_FALSE(g_worker_ran_before_hook.load());
+    EXPECT_EQ(g_hook_thread.load(), self);  // on the creating thread
+    EXPECT_EQ(DosPlatSetThreadStartHook(count_hook), 1);
+}
+
+TEST(Threads, StartHookSeesAThreadThePlatformDidNotStart) {
+    if (DosPlatSetThreadStartHook(count_hook) != 0) GTEST_SKIP() << "a second thread ran earlier in this process";
+    uint32_t self = DosPlatCurrentTib()->tib2->thread_id;
+    std::thread other([] { DosPlatCurrentTib(); });
+    other.join();
+    EXPECT_EQ(g_hook_calls.load(), 1);
+    EXPECT_NE(g_hook_thread.load(), self);
+    EXPECT_EQ(DosPlatSetThreadStartHook(count_hook), 1);
 }
 
 uint32_t *g_words;

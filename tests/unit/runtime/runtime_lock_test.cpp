@@ -57,6 +57,48 @@ TEST(RuntimeLockCreate, CloseOfANeverCreatedEventFailsWithOsError) {
     EXPECT_EQ(*vrx::__doserrno(), 6u);
 }
 
+// Which locks use bus-locked counters: a lock shared with other processes
+// on a machine with several processors always does, a private one only once
+// the process may run more than one thread.
+TEST(RuntimeLockModes, SharedLocksStayBusLockedInTheOneThreadMode) {
+    struct Case {
+        bool multiprocessor;
+        bool one_thread;
+        bool private_locked;
+        bool shared_locked;
+    };
+    const Case cases[] = {
+        {true, false, true, true},
+        {true, true, false, true},
+        {false, false, false, false},
+        {false, true, false, false},
+    };
+    vrx::RuntimeLock private_lock{}, shared_lock{};
+    ASSERT_EQ(vrx::_SemCreate(&private_lock, 1), vrx::kSemOk);
+    ASSERT_EQ(vrx::_SemSharedCreate(&shared_lock, 1), vrx::kSemOk);
+    for (const Case &c : cases) {
+        if (c.multiprocessor)
+            vrx::sem_use_locked_counters();
+        else
+            vrx::sem_use_plain_counters();
+        if (c.one_thread)
+            vrx::sem_begin_one_thread_mode();
+        else
+            vrx::sem_end_one_thread_mode();
+        EXPECT_EQ(vrx::sem_bus_locked(&private_lock), c.private_locked) << c.multiprocessor << c.one_thread;
+        EXPECT_EQ(vrx::sem_bus_locked(&shared_lock), c.shared_locked) << c.multiprocessor << c.one_thread;
+        // Both forms keep the protocol: take, refuse while held, release.
+        EXPECT_TRUE(vrx::sem_take_if_free(&private_lock));
+        EXPECT_FALSE(vrx::sem_take_if_free(&private_lock));
+        EXPECT_FALSE(vrx::sem_count_decrement(&private_lock));
+        EXPECT_EQ(private_lock.count, -1);
+    }
+    vrx::sem_end_one_thread_mode();
+    vrx::sem_use_locked_counters();
+    EXPECT_EQ(vrx::_SemClose(&private_lock), vrx::kSemOk);
+    EXPECT_EQ(vrx::_SemClose(&shared_lock), vrx::kSemOk);
+}
+
 TEST_F(LockFixture, TimeoutOnAHeldLockLeavesTheCount) {
     ASSERT_EQ(vrx::_SemRequest(&lock, -1), vrx::kSemOk);
     EXPECT_EQ(vrx::_SemRequest(&lock, 0), vrx::kSemTimeout);
