@@ -11,6 +11,7 @@
 #include "runtime/runtime_data.h"
 #include "runtime/startup.h"
 #include "runtime/sys/sys.h"
+#include "runtime/thread_block.h"
 #include "stdio/standard_streams.h"
 
 namespace vrx {
@@ -76,6 +77,7 @@ void report_start_failure() { _PrintErrMsg(100, nullptr, 0); }
 
 int _CRT_init() {
     if (__atomic_add_fetch(&crt_init_count, 1, __ATOMIC_SEQ_CST) > 0) return 0;
+    thread_block_setup();
 
     // A lock that cannot be created leaves the runtime without mutual
     // exclusion, so it fails start-up instead of being ignored.

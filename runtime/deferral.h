@@ -19,6 +19,8 @@
 
 #include <vrxplat/vrxplat.h>
 
+#include "runtime/thread_block.h"
+
 namespace vrx {
 
 // Pending-signal bits.
@@ -38,11 +40,11 @@ inline void *deferral_idle() { return reinterpret_cast<void *>(1); }
 
 class DeferralScope {
 public:
-    // The common cases take one call for the thread's information block
-    // and nothing else: no scope active on the thread (the record goes on
+    // The common cases take one read of the thread's information block and
+    // nothing else: no scope active on the thread (the record goes on
     // the head of the chain, and the runtime word names it), or a scope
     // whose record is the chain's head (this one stays out of the way).
-    DeferralScope() : record_{nullptr, nullptr}, pending_(0), active_(false), tib_(DosPlatCurrentTib()) {
+    DeferralScope() : record_{nullptr, nullptr}, pending_(0), active_(false), tib_(current_tib()) {
         void *word = tib_->runtime_word;
         if (word == deferral_idle()) {
             record_[0] = tib_->exception_chain;

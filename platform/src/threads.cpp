@@ -57,7 +57,6 @@ void setup_block(uint32_t tid) {
     if (__atomic_fetch_add(&g_blocks_made, 1, __ATOMIC_SEQ_CST) > 0) note_many_threads();
     ThreadBlock &b = t_block;
     b.tib.exception_chain = reinterpret_cast<void *>(0xFFFFFFFFu);  // the end of the chain
-    b.tib.tib2 = &b.tib2;
     b.tib.version = 20;
     b.tib2.thread_id = tid ? tid : __atomic_fetch_add(&g_next_tid, 1, __ATOMIC_RELAXED);
     b.tib.ordinal = b.tib2.thread_id;
@@ -75,6 +74,10 @@ void setup_block(uint32_t tid) {
     }
     b.tib.stack_base = low;
     b.tib.stack_limit = static_cast<char *>(low) + size;
+    // The tib2 link comes last: a module that reads the block straight from
+    // the thread's segment takes a null link for a block not yet set up.
+    __atomic_signal_fence(__ATOMIC_SEQ_CST);
+    b.tib.tib2 = &b.tib2;
     b.ready = 1;
 }
 
@@ -143,6 +146,12 @@ uint32_t *thread_local_words() { return t_words; }
 using namespace vrxplat;
 
 PLAT_EXPORT plat_tib *DosPlatCurrentTib(void) { return current_tib(); }
+
+PLAT_EXPORT int32_t DosPlatTibOffset(void) {
+    char *thread_pointer;
+    asm("movl %%gs:0, %0" : "=r"(thread_pointer));
+    return static_cast<int32_t>(reinterpret_cast<char *>(&t_block.tib) - thread_pointer);
+}
 
 PLAT_EXPORT int DosPlatSetThreadStartHook(void (*routine)(void)) {
     current_tib();  // the calling thread counts as the first

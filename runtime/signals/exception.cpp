@@ -13,6 +13,7 @@
 #include "runtime/signals/signals.h"
 #include "runtime/startup.h"
 #include "runtime/thread_data.h"
+#include "runtime/thread_block.h"
 
 namespace vrx {
 
@@ -95,7 +96,7 @@ bool abort_flag() { return _abort_in_progress() != 0; }
 }  // namespace
 
 bool on_first_thread() {
-    plat_tib *tib = DosPlatCurrentTib();
+    plat_tib *tib = current_tib();
     return tib != nullptr && tib->tib2 != nullptr && tib->tib2->thread_id == 1;
 }
 

@@ -12,6 +12,7 @@
 #include "runtime/messages.h"
 #include "runtime/signals/signals.h"
 #include "runtime/startup.h"
+#include "runtime/thread_block.h"
 
 namespace vrx {
 
@@ -66,7 +67,7 @@ vrx_longjmp_resume:
 )");
 
 extern "C" int vrx_setjmp_tail(int *env) {
-    env[vrx::kChain] = static_cast<int>(reinterpret_cast<std::uintptr_t>(DosPlatCurrentTib()->exception_chain));
+    env[vrx::kChain] = static_cast<int>(reinterpret_cast<std::uintptr_t>(vrx::current_tib()->exception_chain));
     return 0;
 }
 

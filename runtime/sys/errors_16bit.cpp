@@ -10,6 +10,7 @@
 
 #include "runtime/sys/sys.h"
 #include "runtime/sys/sys_logic.h"
+#include "runtime/thread_block.h"
 
 namespace vrx {
 
@@ -17,7 +18,7 @@ std::uint32_t _SysErrorMode(std::uint32_t flags) { return DosError(flags); }
 
 void *_SysGetEHChainPointer() {
     static_assert(offsetof(plat_tib, exception_chain) == 0);
-    return DosPlatCurrentTib()->exception_chain;
+    return current_tib()->exception_chain;
 }
 
 std::uint32_t _DosFlatToSel(const void *address) {

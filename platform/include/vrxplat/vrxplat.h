@@ -392,6 +392,12 @@ uint16_t VioWrtTTY(const char *text, uint16_t length, uint16_t hvio);
 // The calling thread's information block; its first word is the head of the
 // exception handler chain.
 plat_tib *DosPlatCurrentTib(void);
+// Where every thread's information block lies: this many bytes from the
+// thread's pointer (the word at %gs:0), as the block lies at a fixed place
+// of the thread's segment on the system.  A thread's block is set up at its
+// first platform call: until then its tib2 pointer is null, and
+// DosPlatCurrentTib sets it up.
+int32_t DosPlatTibOffset(void);
 
 // ---------------------------------------------------------------- messages
 // Message files are the indexed files of tools/msgc.py.  A bare file name is
