@@ -7,6 +7,7 @@
 #include "heap/heap_internal.h"
 #include "runtime/deferral.h"
 #include "runtime/runtime_data.h"
+#include "string/string_functions.h"
 
 namespace vrx {
 
@@ -14,27 +15,10 @@ namespace {
 
 inline std::uint32_t addr_of(const void *p) { return reinterpret_cast<std::uint32_t>(p); }
 
-void copy_bytes(void *to, const void *from, std::uint32_t n) {
-    auto *d = static_cast<std::uint32_t *>(to);
-    auto *s = static_cast<const std::uint32_t *>(from);
-    std::uint32_t words = n / 4;
-    for (std::uint32_t i = 0; i < words; ++i) d[i] = s[i];
-    auto *db = reinterpret_cast<unsigned char *>(d + words);
-    auto *sb = reinterpret_cast<const unsigned char *>(s + words);
-    for (std::uint32_t i = 0; i < (n & 3); ++i) db[i] = sb[i];
-}
-
-void clear_bytes(void *to, std::uint32_t n) {
-    auto *d = static_cast<unsigned char *>(to);
-    while (n != 0 && (addr_of(d) & 3) != 0) {
-        *d++ = 0;
-        --n;
-    }
-    auto *w = reinterpret_cast<std::uint32_t *>(d);
-    for (std::uint32_t i = 0; i < n / 4; ++i) w[i] = 0;
-    d = reinterpret_cast<unsigned char *>(w + n / 4);
-    for (std::uint32_t i = 0; i < (n & 3); ++i) d[i] = 0;
-}
+// The heap's own copies and clears: the library's block copy, and its fill
+// without the debug hook (which is for the program's calls).
+inline void copy_bytes(void *to, const void *from, std::uint32_t n) { memcpy(to, from, n); }
+inline void clear_bytes(void *to, std::uint32_t n) { fill_bytes(to, 0, n); }
 
 // The heap named by a large block's header: the word before the block, or
 // for a tracked block the word 12 bytes before it.
@@ -194,6 +178,18 @@ void ufree_body(void *block) {
     if (!heap_unlock(heap)) _CrtInternalError("free", 3202);
 }
 
+namespace {
+
+// A new large block of n bytes holding the first of the old block's `old`
+// bytes that fit; null, with the old block unchanged, when there is no memory.
+void *move_to_new_block(HeapRecord *heap, void *block, std::uint32_t n, std::uint32_t old) {
+    void *result = large_alloc(heap, n, false);
+    if (result != nullptr) copy_bytes(result, block, n < old ? n : old);
+    return result;
+}
+
+}  // namespace
+
 void *_urealloc(void *block, std::size_t size) {
     DeferralScope deferral;
     if (block == nullptr) return nullptr;
@@ -218,11 +214,8 @@ void *_urealloc(void *block, std::size_t size) {
         if (n == old) {
             result = block;
         } else {
-            result = large_alloc(heap, n, false);
-            if (result != nullptr) {
-                copy_bytes(result, block, n < old ? n : old);
-                free_cell_after = true;
-            }
+            result = move_to_new_block(heap, block, n, old);
+            free_cell_after = result != nullptr;
         }
     } else {
         auto *words = static_cast<std::uint32_t *>(block);
@@ -231,12 +224,8 @@ void *_urealloc(void *block, std::size_t size) {
         if (tracked || (heap->tiled && old > kTiledWholeSegment)) {
             if (n == old) {
                 result = block;
-            } else {
-                result = large_alloc(heap, n, false);
-                if (result != nullptr) {
-                    copy_bytes(result, block, n < old ? n : old);
-                    large_free(heap, block);
-                }
+            } else if ((result = move_to_new_block(heap, block, n, old)) != nullptr) {
+                large_free(heap, block);
             }
         } else {
             std::uint32_t old_len = listed_length(old);
@@ -254,12 +243,8 @@ void *_urealloc(void *block, std::size_t size) {
                 large_free_internal(heap, tail + 8);
                 words[-2] = n;
                 result = block;
-            } else {
-                result = large_alloc(heap, n, false);
-                if (result != nullptr) {
-                    copy_bytes(result, block, old);
-                    large_free(heap, block);
-                }
+            } else if ((result = move_to_new_block(heap, block, n, old)) != nullptr) {
+                large_free(heap, block);
             }
         }
     }

@@ -17,6 +17,7 @@
 #include "runtime/deferral.h"
 #include "runtime/runtime_data.h"
 #include "runtime/signals/signals.h"
+#include "string/string_functions.h"
 
 namespace vrx {
 
@@ -90,10 +91,7 @@ struct Walk {
         if (callback != nullptr) call(entry, length, kind, kHeapBadNode);
         return kHeapBadNode;
     }
-    void fill_range(void *at, std::uint32_t length) {
-        auto *p = static_cast<unsigned char *>(at);
-        for (std::uint32_t i = 0; i < length; ++i) p[i] = fill_byte;
-    }
+    void fill_range(void *at, std::uint32_t length) { fill_bytes(at, fill_byte, length); }
 };
 
 // A stack of tree links for the in-order visit; grows into system memory

@@ -103,6 +103,8 @@ VRX_SSE2 void *memset_sse2(void *dst, int c, size_t n) {
 
 VRX_STRING_INDIRECT(memset, void *, (void *dst, int c, size_t n));
 
+void fill_bytes(void *dst, int c, size_t n) { fill(static_cast<u8 *>(dst), static_cast<u8>(c), n); }
+
 void *memccpy(void *dst, const void *src, int c, size_t n) {
     auto *d = static_cast<u8 *>(dst);
     auto *s = static_cast<const u8 *>(src);

@@ -41,6 +41,8 @@ inline bool cpu_has_sse2() {
 using DebugMemHook = void *(*)(void *, size_t);
 
 void *memset(void *dst, int c, size_t n);
+// memset without the debug hook, for the library's own clearing and filling.
+void fill_bytes(void *dst, int c, size_t n);
 void *memccpy(void *dst, const void *src, int c, size_t n);
 char *strcpy(char *dst, const char *src);
 char *strncpy(char *dst, const char *src, size_t n);
