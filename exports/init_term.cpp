@@ -16,13 +16,13 @@ void termination_entry() {
     vrx::runtime_init_term(0, 1);
 }
 
-void thread_start_hook() { vrx::sem_end_one_thread_mode(); }
+void thread_start_hook() { vrx::sem_set_one_thread_mode(false); }
 
 __attribute__((constructor)) void initialisation_entry() {
     DosPlatRegisterTermination(termination_entry);
     // The process starts with one thread: the locks need no bus-locked
     // instructions until the platform says a second one is about to run.
-    if (DosPlatSetThreadStartHook(thread_start_hook) == 0) vrx::sem_begin_one_thread_mode();
+    if (DosPlatSetThreadStartHook(thread_start_hook) == 0) vrx::sem_set_one_thread_mode(true);
     if (vrx::runtime_init_term(0, 0) == 0) {
         // The process cannot use the library: end it as the loader would.
         DosExit(PLAT_EXIT_PROCESS, 99);

@@ -99,10 +99,7 @@ int _CRT_init() {
         report_start_failure();
         return -1;
     }
-    if (process_info.processor_count > 1)
-        sem_use_locked_counters();
-    else
-        sem_use_plain_counters();
+    sem_set_multiprocessor(process_info.processor_count > 1);
     query_lead_bytes();
     read_tempmem();
     stdio_prepare_standard_streams(runtime_globals.lead_bytes);

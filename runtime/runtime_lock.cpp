@@ -124,27 +124,15 @@ int request_with_timeout(RuntimeLock *lock, std::uint32_t timeout_ms) {
 bool sem_private_bus_locked = true;
 bool sem_shared_bus_locked = true;
 
-void sem_use_locked_counters() {
-    g_multiprocessor = true;
+void sem_set_multiprocessor(bool several_processors) {
+    g_multiprocessor = several_processors;
     update_modes();
 }
 
-void sem_use_plain_counters() {
-    g_multiprocessor = false;
+void sem_set_one_thread_mode(bool one_thread) {
+    g_one_thread = one_thread;
     update_modes();
 }
-
-void sem_begin_one_thread_mode() {
-    g_one_thread = true;
-    update_modes();
-}
-
-void sem_end_one_thread_mode() {
-    g_one_thread = false;
-    update_modes();
-}
-
-bool sem_counters_locked() { return sem_private_bus_locked; }
 
 int _SemCreate(RuntimeLock *lock, int holders) { return create(lock, holders, false); }
 

@@ -42,11 +42,8 @@ int _SemClose(RuntimeLock *lock);
 // Start-up tells whether the machine has more than one processor (until
 // then it is assumed to); the module's initialisation entry starts the
 // one-thread mode, and the platform ends it before a second thread runs.
-void sem_use_locked_counters();  // the machine has several processors
-void sem_use_plain_counters();   // it has one
-void sem_begin_one_thread_mode();
-void sem_end_one_thread_mode();
-bool sem_counters_locked();      // true when a private lock's counter is bus-locked
+void sem_set_multiprocessor(bool several_processors);
+void sem_set_one_thread_mode(bool one_thread);
 
 // Written only by the functions above.
 extern bool sem_private_bus_locked __attribute__((visibility("hidden")));

@@ -77,14 +77,8 @@ TEST(RuntimeLockModes, SharedLocksStayBusLockedInTheOneThreadMode) {
     ASSERT_EQ(vrx::_SemCreate(&private_lock, 1), vrx::kSemOk);
     ASSERT_EQ(vrx::_SemSharedCreate(&shared_lock, 1), vrx::kSemOk);
     for (const Case &c : cases) {
-        if (c.multiprocessor)
-            vrx::sem_use_locked_counters();
-        else
-            vrx::sem_use_plain_counters();
-        if (c.one_thread)
-            vrx::sem_begin_one_thread_mode();
-        else
-            vrx::sem_end_one_thread_mode();
+        vrx::sem_set_multiprocessor(c.multiprocessor);
+        vrx::sem_set_one_thread_mode(c.one_thread);
         EXPECT_EQ(vrx::sem_bus_locked(&private_lock), c.private_locked) << c.multiprocessor << c.one_thread;
         EXPECT_EQ(vrx::sem_bus_locked(&shared_lock), c.shared_locked) << c.multiprocessor << c.one_thread;
         // Both forms keep the protocol: take, refuse while held, release.
@@ -93,8 +87,8 @@ TEST(RuntimeLockModes, SharedLocksStayBusLockedInTheOneThreadMode) {
         EXPECT_FALSE(vrx::sem_count_decrement(&private_lock));
         EXPECT_EQ(private_lock.count, -1);
     }
-    vrx::sem_end_one_thread_mode();
-    vrx::sem_use_locked_counters();
+    vrx::sem_set_one_thread_mode(false);
+    vrx::sem_set_multiprocessor(true);
     EXPECT_EQ(vrx::_SemClose(&private_lock), vrx::kSemOk);
     EXPECT_EQ(vrx::_SemClose(&shared_lock), vrx::kSemOk);
 }
@@ -156,7 +150,7 @@ TEST(RuntimeLockHolders, TwoHolderLockAdmitsTwoAndMakesTheThirdWait) {
 // Many threads hammer one lock, some with finite time-outs.  A holder count
 // above one at any moment is a broken lock.
 TEST_F(LockFixture, ContentionNeverAdmitsTwoHolders) {
-    vrx::sem_use_locked_counters();
+    vrx::sem_set_multiprocessor(true);
     constexpr int kThreads = 6;
     constexpr int kRounds = 3000;
     std::atomic<int> inside{0};
