@@ -16,6 +16,8 @@
 
 #include <vrxplat/vrxplat.h>
 
+#include "message_compiler.h"
+
 namespace {
 
 std::string make_temp_dir() {
@@ -25,15 +27,7 @@ std::string make_temp_dir() {
     return dir ? dir : "";
 }
 
-// Compiles `source` with the project's message compiler; returns its exit
-// status.
-int compile(const std::string &source, const std::string &output) {
-    std::string src = output + ".txt";
-    std::ofstream(src) << source;
-    std::string cmd = "python3 " VRX_TEST_SOURCE_DIR "/tools/msgc.py '" + src + "' '" + output + "' 2>/dev/null";
-    int status = system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using vrx_test::compile_messages;
 
 struct Fetched {
     plat_rc rc;
@@ -57,7 +51,7 @@ protected:
     void SetUp() override {
         dir_ = make_temp_dir();
         file_ = dir_ + "/test.msg";
-        ASSERT_EQ(compile("# test messages\n"
+        ASSERT_EQ(compile_messages("# test messages\n"
                           "10 plain text\n"
                           "11 A %1 B %2\n"
                           "12 %2%1\n"
@@ -158,7 +152,7 @@ TEST(MessageSearch, APathIsUsedAsGiven) {
 }
 
 TEST_F(MessageFile, CurrentDirectoryComesBeforeTheDataDirectory) {
-    ASSERT_EQ(compile("5099 local %1 %2\n", dir_ + "/qmtrtmsg.msg"), 0);
+    ASSERT_EQ(compile_messages("5099 local %1 %2\n", dir_ + "/qmtrtmsg.msg"), 0);
     char saved[300];
     uint32_t size = sizeof saved;
     ASSERT_EQ(DosQueryCurrentDir(0, saved, &size), 0u);
@@ -209,8 +203,8 @@ TEST(MessageSearchChild, DISABLED_PrintMessage) {
 
 TEST(MessageSearch, DpathDirectoriesInOrderThenTheDataDirectory) {
     std::string one = make_temp_dir(), two = make_temp_dir(), three = make_temp_dir();
-    ASSERT_EQ(compile("5099 two %1 %2\n", two + "/qmtrtmsg.msg"), 0);
-    ASSERT_EQ(compile("5099 three %1 %2\n", three + "/qmtrtmsg.msg"), 0);
+    ASSERT_EQ(compile_messages("5099 two %1 %2\n", two + "/qmtrtmsg.msg"), 0);
+    ASSERT_EQ(compile_messages("5099 three %1 %2\n", three + "/qmtrtmsg.msg"), 0);
     const std::string filter = "MessageSearchChild.DISABLED_PrintMessage";
     // The first directory has no file, so the second answers before the third;
     // an empty element and a trailing separator are fine.
@@ -254,9 +248,9 @@ TEST(MessageCompiler, RejectsBadSources) {
         {"70000 too big\n", 1},                         // above 65535
         {long_source.c_str(), 1},                       // longer than 255
     };
-    for (const Case &c : cases) EXPECT_EQ(compile(c.source, dir + "/out.msg"), c.want) << c.source;
+    for (const Case &c : cases) EXPECT_EQ(compile_messages(c.source, dir + "/out.msg"), c.want) << c.source;
     std::string ok = "1 " + std::string(255, 'a') + "\n";
-    EXPECT_EQ(compile(ok, dir + "/out.msg"), 0);
+    EXPECT_EQ(compile_messages(ok, dir + "/out.msg"), 0);
     Fetched f = fetch((dir + "/out.msg").c_str(), 1);
     EXPECT_EQ(f.rc, 0u);
     EXPECT_EQ(f.text, std::string(255, 'a'));
@@ -266,7 +260,7 @@ TEST(MessageCompiler, RejectsBadSources) {
 // The file layout, read back byte by byte: header, index order, offsets.
 TEST(MessageCompiler, WritesTheDocumentedLayout) {
     std::string dir = make_temp_dir();
-    ASSERT_EQ(compile("20 second\n3 first\n", dir + "/x.msg"), 0);
+    ASSERT_EQ(compile_messages("20 second\n3 first\n", dir + "/x.msg"), 0);
     std::ifstream in(dir + "/x.msg", std::ios::binary);
     std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto word = [&d](size_t at) {

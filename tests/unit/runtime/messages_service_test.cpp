@@ -18,6 +18,8 @@
 #include "runtime/runtime_data.h"
 #include "test_runtime.h"
 
+#include "message_compiler.h"
+
 namespace {
 
 TEST(MessageLocale, SplitsLanguageTerritoryAndCodeSet) {
@@ -76,13 +78,7 @@ TEST(MessageNlspath, ExpandsAnElement) {
     }
 }
 
-int compile(const std::string &source, const std::string &output) {
-    std::string src = output + ".txt";
-    std::ofstream(src) << source;
-    std::string cmd = "python3 " VRX_TEST_SOURCE_DIR "/tools/msgc.py '" + src + "' '" + output + "' 2>/dev/null";
-    int status = system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using vrx_test::compile_messages;
 
 // A private message tree and an environment array the service reads through
 // _environ.
@@ -94,11 +90,11 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         const std::string text = "5099 custom %1 %2\n5098 %1%2\n";
-        ASSERT_EQ(compile(text, dir_ + "/qmtrtmsg.msg"), 0);
+        ASSERT_EQ(compile_messages(text, dir_ + "/qmtrtmsg.msg"), 0);
         for (const char *sub : {"de_DE.850", "de/DE/850", "_x", "C_x"}) {
             std::string d = dir_ + "/" + sub;
             ASSERT_EQ(system(("mkdir -p '" + d + "'").c_str()), 0);
-            ASSERT_EQ(compile(std::string("5099 ") + sub + " %1 %2\n", d + "/qmtrtmsg.msg"), 0);
+            ASSERT_EQ(compile_messages(std::string("5099 ") + sub + " %1 %2\n", d + "/qmtrtmsg.msg"), 0);
         }
         saved_ = *vrx::xdata::_environ;
     }
