@@ -8,9 +8,7 @@ void thread_block_setup() {
     std::int32_t offset = DosPlatTibOffset();
     // The offset is the same for every thread; check it once against the
     // platform's own answer before trusting it.
-    char *thread_pointer;
-    asm("movl %%gs:0, %0" : "=r"(thread_pointer));
-    if (reinterpret_cast<plat_tib *>(thread_pointer + offset) == DosPlatCurrentTib()) tib_offset = offset;
+    if (reinterpret_cast<plat_tib *>(thread_pointer() + offset) == DosPlatCurrentTib()) tib_offset = offset;
 }
 
 }  // namespace vrx

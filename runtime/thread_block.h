@@ -19,12 +19,17 @@ extern std::int32_t tib_offset __attribute__((visibility("hidden")));
 // Asks the platform where the blocks lie; start-up calls it first.
 void thread_block_setup();
 
+// The thread pointer: the first word of the thread's segment names it.
+inline char *thread_pointer() {
+    char *pointer;
+    asm("movl %%gs:0, %0" : "=r"(pointer));
+    return pointer;
+}
+
 inline plat_tib *current_tib() {
     std::int32_t offset = tib_offset;
     if (offset != 0) {
-        char *thread_pointer;
-        asm("movl %%gs:0, %0" : "=r"(thread_pointer));
-        auto *tib = reinterpret_cast<plat_tib *>(thread_pointer + offset);
+        auto *tib = reinterpret_cast<plat_tib *>(thread_pointer() + offset);
         if (tib->tib2 != nullptr) return tib;
     }
     return DosPlatCurrentTib();
