@@ -116,7 +116,7 @@ private:
         if (DosAllocMem(&memory, capacity * sizeof(const TreeLink *), PLAT_PAG_COMMIT | PLAT_PAG_READ | PLAT_PAG_WRITE) != 0)
             return false;
         auto **slots = static_cast<const TreeLink **>(memory);
-        for (std::uint32_t i = 0; i < count_; ++i) slots[i] = slots_[i];
+        memcpy(slots, slots_, count_ * sizeof *slots);
         if (heap_slots_ != nullptr) DosFreeMem(heap_slots_);
         heap_slots_ = memory;
         slots_ = slots;

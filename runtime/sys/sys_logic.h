@@ -11,6 +11,7 @@
 #include <vrxplat/vrxplat.h>
 
 #include "runtime/sys/sys.h"
+#include "string/string_functions.h"
 
 namespace vrx::sys {
 
@@ -273,7 +274,7 @@ const char *copy_into_one_unit(const char *block, std::uint32_t length, void **a
     if (*allocation == nullptr) return nullptr;
     std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(*allocation) + (kUnit64K - 1)) & ~std::uintptr_t{kUnit64K - 1};
     char *copy = reinterpret_cast<char *>(start);
-    for (std::uint32_t i = 0; i < length; ++i) copy[i] = block[i];
+    vrx::memcpy(copy, block, length);
     return copy;
 }
 
@@ -366,7 +367,7 @@ std::uint32_t kbd_string_in(char *buffer, std::uint32_t *length, Read read) {
     if (rc != 0) return rc;
     std::uint32_t n = lengths.length_in;
     if (n > lengths.size) n = lengths.size;
-    for (std::uint32_t i = 0; i < n; ++i) buffer[i] = area[i];
+    vrx::memcpy(buffer, area, n);
     buffer[n] = '\0';
     *length = n;
     return 0;
