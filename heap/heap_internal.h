@@ -317,8 +317,11 @@ inline bool tile_heap_sound(const PoolTile *tile) {
     return heap->class_table != nullptr && tile->cls < pool_class_count(heap);
 }
 
-// The tile that holds a pool cell of a live heap, or null.
-inline PoolTile *page_tile_of(const void *block) {
+// The tile that holds a pool cell of a live heap, or null.  It reads the
+// first words of the block's page, which for a block that is not a cell
+// belong to whatever lies there (another block, or a program's own data):
+// the address sanitizer is told that this read is meant.
+__attribute__((no_sanitize_address)) inline PoolTile *page_tile_of(const void *block) {
     std::uint32_t at = reinterpret_cast<std::uint32_t>(block);
     std::uint32_t page_start = at & ~(kPageSize - 1);
     if (at - page_start < sizeof(PoolTile)) return nullptr;
