@@ -75,3 +75,27 @@ vrx::UreallocFunction *const _urealloc_ptr = &VRX_EXPORTED(_urealloc_ptr);
 vrx::UfreeFunction *const _ufree_ptr = &VRX_EXPORTED(_ufree_ptr);
 vrx::UheapminFunction *const _uheapmin_ptr = &VRX_EXPORTED(_uheapmin_ptr);
 }  // namespace vrx::xdata
+
+// The texts of NaN and infinity that the numeric conversions and the stream
+// classes print and read.
+VRX_EXPORTED_DATA_BEGIN
+const char *_NAN_STR = "NAN";
+const char *_LC_NAN_STR = "nan";
+const char *_INFINITY_STR = "INFINITY";
+const char *_LC_INFINITY_STR = "infinity";
+const char *_INF_STR = "INF";
+const char *_LC_INF_STR = "inf";
+// 1: a long double argument of a printf or scanf function is a double (8
+// bytes in the argument list); 0: the 16-byte extended value.
+int __ms_ld = 0;
+VRX_EXPORTED_DATA_END
+
+namespace vrx::xdata {
+const char **const _NAN_STR = &VRX_EXPORTED(_NAN_STR);
+const char **const _LC_NAN_STR = &VRX_EXPORTED(_LC_NAN_STR);
+const char **const _INFINITY_STR = &VRX_EXPORTED(_INFINITY_STR);
+const char **const _LC_INFINITY_STR = &VRX_EXPORTED(_LC_INFINITY_STR);
+const char **const _INF_STR = &VRX_EXPORTED(_INF_STR);
+const char **const _LC_INF_STR = &VRX_EXPORTED(_LC_INF_STR);
+int *const __ms_ld = &VRX_EXPORTED(__ms_ld);
+}  // namespace vrx::xdata

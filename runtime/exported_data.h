@@ -43,6 +43,15 @@ extern vrx::UcallocFunction *const _ucalloc_ptr;
 extern vrx::UreallocFunction *const _urealloc_ptr;
 extern vrx::UfreeFunction *const _ufree_ptr;
 extern vrx::UheapminFunction *const _uheapmin_ptr;
+// The texts of NaN and infinity, and the long double argument switch of the
+// printf and scanf engines.
+extern const char **const _NAN_STR;
+extern const char **const _LC_NAN_STR;
+extern const char **const _INFINITY_STR;
+extern const char **const _LC_INFINITY_STR;
+extern const char **const _INF_STR;
+extern const char **const _LC_INF_STR;
+extern int *const __ms_ld;
 
 }  // namespace vrx::xdata
 

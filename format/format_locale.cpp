@@ -1,0 +1,37 @@
+// The C locale's numeric data, and the character methods of string_locale
+// (which follows the current locale's character category).
+#include "format/format_locale.h"
+
+#include "string/char_tables.h"
+
+namespace vrx::fmt {
+
+const char *locale_decimal_point() { return "."; }
+const char *locale_thousands_separator() { return ""; }
+const char *locale_grouping() { return ""; }
+
+std::size_t locale_mbrtowc(char16_t *wc, const char *s, std::size_t n, std::uint16_t *state) {
+    return string_locale.mbrtowc(wc, s, n, state);
+}
+
+int locale_wctomb(char *out, char16_t wc) {
+    // The inverse of the C locale's mbrtowc: single bytes stand for
+    // themselves, a double-byte character is its lead byte times 256 plus
+    // its trail byte.
+    if (wc <= 0xFF) {
+        if (is_lead_byte(static_cast<unsigned char>(wc))) return -1;
+        out[0] = static_cast<char>(wc);
+        return 1;
+    }
+    auto lead = static_cast<unsigned char>(wc >> 8);
+    auto trail = static_cast<unsigned char>(wc & 0xFF);
+    if (!is_lead_byte(lead) || trail == 0) return -1;
+    out[0] = static_cast<char>(lead);
+    out[1] = static_cast<char>(trail);
+    return 2;
+}
+
+bool locale_isspace(unsigned char c) { return (ctype_of(c) & kCtSpace) != 0; }
+bool locale_iswspace(char16_t c) { return string_locale.iswspace(c); }
+
+}  // namespace vrx::fmt
