@@ -24,17 +24,6 @@ void *memmove_resolver(void *dst, const void *src, size_t n);
 // True when the processor has no CPUID or reports 1 as its highest leaf:
 // the plain pair is chosen then.
 bool copy_choose_plain_pair();
-// SSE2 present (CPUID leaf 1, EDX bit 26); found on the first call and
-// kept in sse2_state (-1 until then).  cpu_detect_sse2 also serves the
-// resolvers of the indirect functions (string_forms.h), which the loader
-// runs while it relocates: it is hidden (a direct call, no PLT slot) and
-// not instrumented.
-extern int sse2_state __attribute__((visibility("hidden")));
-__attribute__((visibility("hidden"))) bool cpu_detect_sse2();
-inline bool cpu_has_sse2() {
-    int state = __atomic_load_n(&sse2_state, __ATOMIC_RELAXED);
-    return state >= 0 ? state != 0 : cpu_detect_sse2();
-}
 
 // The debug hook: (address, length) -> address; length -1 means "up to the
 // terminator".

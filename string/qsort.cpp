@@ -1,4 +1,4 @@
-// Sorting and searching: qsort, bsearch, _lfind, _lsearch.
+// qsort.
 //
 // qsort is a quicksort with an explicit stack of pending ranges: a pivot
 // from a small linear congruential generator, partition by moving a hole,
@@ -121,38 +121,6 @@ void qsort(void *base, size_t count, size_t size, CompareFunction compare) {
     }
     sort(static_cast<u8 *>(base), count, size, compare, buf);
     if (buf != local) free(buf);
-}
-
-void *bsearch(const void *key, const void *base, size_t count, size_t size, CompareFunction compare) {
-    auto *probe = static_cast<const u8 *>(base) + (count / 2) * size;
-    while (count != 0) {
-        int r = compare(key, probe);
-        if (r == 0) return const_cast<u8 *>(probe);
-        if (r < 0) {
-            probe -= ((count + 2) / 4) * size;
-            count /= 2;
-        } else {
-            probe += ((count + 3) / 4) * size;
-            count = (count - 1) / 2;
-        }
-    }
-    return nullptr;
-}
-
-void *_lfind(const void *key, const void *base, unsigned *count, unsigned size, CompareFunction compare) {
-    auto *e = static_cast<const u8 *>(base);
-    for (unsigned i = 0; i < *count; ++i, e += size)
-        if (compare(key, e) == 0) return const_cast<u8 *>(e);
-    return nullptr;
-}
-
-void *_lsearch(const void *key, void *base, unsigned *count, unsigned size, CompareFunction compare) {
-    void *found = _lfind(key, base, count, size, compare);
-    if (found != nullptr) return found;
-    u8 *end = static_cast<u8 *>(base) + static_cast<size_t>(*count) * size;
-    (*xdata::_pfmemcpy)(end, key, size);
-    ++*count;
-    return end;
 }
 
 }  // namespace vrx

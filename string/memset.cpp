@@ -1,11 +1,10 @@
-// Filling and string copies: memset, memccpy, strcpy, strncpy, strcat,
-// strncat, strset, strnset.  memset, strcpy, strcat, strncat, strncpy and
-// strnset end with the debug hook: when _debug_mem_ptr is set, its result
-// (for the destination and the length written, or -1 for "up to the
-// terminator") is returned instead of the destination.
+// memset, and fill_bytes (memset without the debug hook, for the library's
+// own clearing and filling).  memset is an indirect function
+// (string/string_forms.h) and ends with the debug hook (string/debug_hook.h).
 #include <cstdint>
 
-#include "runtime/exported_data.h"
+#include "runtime/processor.h"
+#include "string/debug_hook.h"
 #include "string/simd.h"
 #include "string/string_forms.h"
 #include "string/string_functions.h"
@@ -16,12 +15,8 @@ namespace {
 
 using u8 = unsigned char;
 
-inline void *debug_hook(void *dst, size_t length) {
-    DebugMemHook hook = *xdata::_debug_mem_ptr;
-    return hook != nullptr ? hook(dst, length) : dst;
-}
-
 inline void st4(u8 *p, std::uint32_t v) { __builtin_memcpy(p, &v, 4); }
+
 inline void st2(u8 *p, std::uint16_t v) { __builtin_memcpy(p, &v, 2); }
 
 // 17 bytes and more with 16-byte stores: the first and last 16 bytes
@@ -104,57 +99,5 @@ VRX_SSE2 void *memset_sse2(void *dst, int c, size_t n) {
 VRX_STRING_INDIRECT(memset, void *, (void *dst, int c, size_t n));
 
 void fill_bytes(void *dst, int c, size_t n) { fill(static_cast<u8 *>(dst), static_cast<u8>(c), n); }
-
-void *memccpy(void *dst, const void *src, int c, size_t n) {
-    auto *d = static_cast<u8 *>(dst);
-    auto *s = static_cast<const u8 *>(src);
-    auto stop = static_cast<u8>(c);
-    for (size_t i = 0; i < n; ++i) {
-        d[i] = s[i];
-        if (s[i] == stop) return d + i + 1;
-    }
-    return nullptr;
-}
-
-char *strcpy(char *dst, const char *src) {
-    size_t n = strlen(src);
-    memcpy(dst, src, n + 1);
-    return static_cast<char *>(debug_hook(dst, static_cast<size_t>(-1)));
-}
-
-char *strncpy(char *dst, const char *src, size_t n) {
-    const void *z = memchr(src, 0, n);
-    size_t len = z != nullptr ? static_cast<size_t>(static_cast<const char *>(z) - src) : n;
-    memcpy(dst, src, len);
-    if (len < n) fill(reinterpret_cast<u8 *>(dst) + len, 0, n - len);
-    return static_cast<char *>(debug_hook(dst, n));
-}
-
-char *strcat(char *dst, const char *src) {
-    char *end = dst + strlen(dst);
-    memcpy(end, src, strlen(src) + 1);
-    return static_cast<char *>(debug_hook(dst, static_cast<size_t>(-1)));
-}
-
-char *strncat(char *dst, const char *src, size_t n) {
-    char *end = dst + strlen(dst);
-    const void *z = memchr(src, 0, n);
-    size_t len = z != nullptr ? static_cast<size_t>(static_cast<const char *>(z) - src) : n;
-    memcpy(end, src, len);
-    end[len] = '\0';
-    return static_cast<char *>(debug_hook(dst, static_cast<size_t>(-1)));
-}
-
-char *strset(char *s, int c) {
-    // Fills through memset, so it ends with the debug hook too.
-    return static_cast<char *>(memset(s, c, strlen(s)));
-}
-
-char *strnset(char *s, int c, size_t n) {
-    size_t len = 0;
-    while (len < n && s[len] != '\0') ++len;
-    fill(reinterpret_cast<u8 *>(s), static_cast<u8>(c), len);
-    return static_cast<char *>(debug_hook(s, len));
-}
 
 }  // namespace vrx

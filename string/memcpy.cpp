@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runtime/exported_data.h"
+#include "runtime/processor.h"
 #include "string/simd.h"
 #include "string/string_functions.h"
 
@@ -250,39 +251,13 @@ void *move_common(void *dst, const void *src, size_t n) {
     return dst;
 }
 
-__attribute__((no_sanitize("address", "undefined"))) std::uint32_t flags_toggle_id() {
-    std::uint32_t before, after;
-    asm volatile(
-        "pushfl\n\t"
-        "pushfl\n\t"
-        "popl %0\n\t"
-        "movl %0, %1\n\t"
-        "xorl $0x200000, %0\n\t"
-        "pushl %0\n\t"
-        "popfl\n\t"
-        "pushfl\n\t"
-        "popl %0\n\t"
-        "popfl"
-        : "=&r"(after), "=&r"(before)
-        :
-        : "cc");
-    return (before ^ after) & 0x200000u;
-}
-
-__attribute__((no_sanitize("address", "undefined"))) void cpuid(std::uint32_t leaf, std::uint32_t out[4]) {
-    asm volatile("cpuid" : "=a"(out[0]), "=b"(out[1]), "=c"(out[2]), "=d"(out[3]) : "a"(leaf), "c"(0));
-}
-
 void store_pair() {
     bool plain = copy_choose_plain_pair();
     *xdata::_pfmemcpy = plain ? &vrx::memcpy : &vrx::_p6memcpy;
     *xdata::_pfmemmove = plain ? &vrx::memmove : &vrx::_p6memmove;
 }
 
-
 }  // namespace
-
-__attribute__((visibility("hidden"))) int sse2_state = -1;
 
 void *memcpy(void *dst, const void *src, size_t n) {
     auto *d = static_cast<u8 *>(dst);
@@ -319,27 +294,10 @@ void *memmove(void *dst, const void *src, size_t n) { return move_common(dst, sr
 void *_p6memmove(void *dst, const void *src, size_t n) { return move_common(dst, src, n); }
 
 bool copy_choose_plain_pair() {
-    if (flags_toggle_id() == 0) return true;
+    if (cpu_flags_toggle_id() == 0) return true;
     std::uint32_t r[4];
-    cpuid(0, r);
+    cpu_cpuid(0, r);
     return r[0] == 1;
-}
-
-__attribute__((no_sanitize("address", "undefined"))) bool cpu_detect_sse2() {
-    int state = __atomic_load_n(&sse2_state, __ATOMIC_RELAXED);
-    if (state < 0) {
-        state = 0;
-        if (flags_toggle_id() != 0) {
-            std::uint32_t r[4];
-            cpuid(0, r);
-            if (r[0] >= 1) {
-                cpuid(1, r);
-                state = (r[3] >> 26) & 1;
-            }
-        }
-        __atomic_store_n(&sse2_state, state, __ATOMIC_RELAXED);
-    }
-    return state != 0;
 }
 
 void *memcpy_resolver(void *dst, const void *src, size_t n) {
