@@ -1,4 +1,5 @@
-// System memory: allocation, commitment, release and queries.
+// _SysAllocMem, _SysSetMem, _SysFreeMem and _SysQueryMem: system memory
+// (allocation, commitment, release and queries).
 #include <vrxplat/vrxplat.h>
 
 #include "runtime/sys/sys.h"

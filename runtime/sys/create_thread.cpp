@@ -1,15 +1,10 @@
-// Ending the process, threads, sleeping, modules, the command line and the
-// environment.
+// _SysCreateThread, _SysWaitThread and _SysExitThread: starting, waiting for
+// and ending threads.
 #include <vrxplat/vrxplat.h>
 
-#include "runtime/runtime_data.h"
 #include "runtime/sys/sys.h"
 
 namespace vrx {
-
-void _SysExitProcess(std::uint32_t code) {
-    for (;;) DosExit(PLAT_EXIT_PROCESS, code);
-}
 
 std::uint32_t _SysCreateThread(std::uint32_t *tid, SysThreadRoutine start, std::uint32_t parameter,
                                std::uint32_t stack_size, std::uint32_t flags, std::uint32_t *tid_copy) {
@@ -22,27 +17,6 @@ std::uint32_t _SysWaitThread(std::uint32_t tid) { return DosWaitThread(&tid, PLA
 
 void _SysExitThread(std::uint32_t code) {
     for (;;) DosExit(PLAT_EXIT_THREAD, code);
-}
-
-std::uint32_t _SysSleep(std::uint32_t milliseconds) { return DosSleep(milliseconds); }
-
-std::uint32_t _SysLoadModule(const char *name, std::uint32_t *module) {
-    char failing_name[1];
-    return DosLoadModule(failing_name, sizeof failing_name, name, module);
-}
-
-std::uint32_t _SysFreeModule(std::uint32_t module) { return DosFreeModule(module); }
-
-std::uint32_t _SysGetProcAddr(std::uint32_t module, const char *entry_name, void **address) {
-    return DosQueryProcAddr(module, 0, entry_name, address);
-}
-
-char *_SysGetCommandLine() { return process_info.command_line; }
-
-const char *_SysScanEnv(const char *name) {
-    const char *value = nullptr;
-    if (DosScanEnv(name, &value) != 0) return nullptr;
-    return value;
 }
 
 }  // namespace vrx

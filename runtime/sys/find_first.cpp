@@ -1,4 +1,5 @@
-// Directory searches, one entry per call.
+// _SysFindFirst, _SysFindNext and _SysFindClose: directory searches, one
+// entry per call.
 #include <vrxplat/vrxplat.h>
 
 #include "runtime/sys/sys.h"

@@ -1,4 +1,5 @@
-// Keyboard input on the default keyboard.
+// _SysKbdCharIn, _SysKbdPeek and _SysKbdStringIn: keyboard input on the
+// default keyboard.
 #include <vrxplat/vrxplat.h>
 
 #include "runtime/sys/sys.h"

@@ -1,4 +1,5 @@
-// Queries and changes of a path's file information.  Each query may need a
+// _SysQueryPathInfo, _SysGetPathAttr, _SysSetPathAttr, _SysFileExist and
+// _SysGetFullPathname: queries and changes of a path's file information.  Each query may need a
 // handle of its own in the system, so each raises the handle limit and
 // retries once when the system has none left.
 #include <vrxplat/vrxplat.h>
