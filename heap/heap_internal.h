@@ -263,22 +263,8 @@ inline bool heap_is_live(const HeapRecord *heap) {
     return heap->head_magic == kHeapMagic;
 }
 
-// Takes and releases the heap's lock when the heap has one.  A free lock is
-// taken with one compare-and-exchange (bus-locked unless the process has one
-// thread, runtime_lock.h); a busy one goes to the lock's request, which on a
-// machine with several processors spins for a short while before the thread
-// joins the waiters.
-VRX_HEAP_LOCAL bool heap_lock_contended(HeapRecord *heap);
-inline bool heap_lock(HeapRecord *heap) {
-    if (!heap->locking) return true;
-    if (sem_take_if_free(&heap->lock)) return true;
-    return heap_lock_contended(heap);
-}
-inline bool heap_unlock(HeapRecord *heap) {
-    if (!heap->locking) return true;
-    if (!sem_count_decrement(&heap->lock)) return true;
-    return sem_release_wake(&heap->lock) == kSemOk;
-}
+// The heap's lock for a LockGuard: null while the heap has none.
+inline RuntimeLock *heap_lock_of(HeapRecord *heap) { return heap->locking ? &heap->lock : nullptr; }
 
 // ------------------------------------------------------------ large allocator (heap_large.cpp)
 // A block for a caller (listed) or for the heap itself (ordinary); counts a
@@ -377,7 +363,7 @@ inline void *pool_pop(HeapRecord *heap, std::uint32_t size) {
     return result;
 }
 // Returns a cell to its tile; takes the heap's lock itself.
-void pool_return(PoolTile *tile, void *block);
+VRX_HEAP_LOCAL void pool_return(PoolTile *tile, void *block);
 // The same under the heap's lock, which the caller holds.
 VRX_HEAP_LOCAL void pool_return_locked(PoolTile *tile, void *block);
 // The common case of pool_return, under the heap's lock: a cell of a page
@@ -446,11 +432,6 @@ void *_tcalloc(std::size_t count, std::size_t size);
 void *_trealloc(void *block, std::size_t size);
 void _tfree(void *block);
 int _theapmin();
-
-// _umalloc and _ufree without their own deferral scope (malloc and free
-// hold one for them); _ufree's body opens one only when there is a lock to take.
-VRX_HEAP_LOCAL void *umalloc_body(HeapRecord *heap, std::size_t size);
-VRX_HEAP_LOCAL void ufree_body(void *block);
 
 // The check routine behind _uheapchk, _uheapset and _uheap_walk.
 int heap_check(HeapRecord *heap, bool fill, unsigned char fill_byte, HeapWalkCallback callback);

@@ -2,6 +2,12 @@
 #ifndef VRX_PROCESS_ENVIRONMENT_H
 #define VRX_PROCESS_ENVIRONMENT_H
 
+#include "runtime/exported_data.h"
+
+// The environment array of the process (process/exported_data.cpp): a
+// null-ended array of "NAME=value" entries, or null before start-up.
+VRX_DECLARE_EXPORTED_DATA(char **, _environ);
+
 namespace vrx {
 
 char *getenv(const char *name);

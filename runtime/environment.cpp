@@ -1,7 +1,7 @@
 // The environment array that _environ points to.  The strings stay in the
 // process environment block; the array has spare room for _putenv.
 #include "heap/heap.h"
-#include "runtime/exported_data.h"
+#include "process/environment.h"
 #include "runtime/runtime_data.h"
 #include "runtime/startup.h"
 #include "string/string_functions.h"

@@ -9,7 +9,7 @@
 #include <vrxplat/vrxplat.h>
 
 #include "heap/heap.h"
-#include "runtime/deferral.h"
+#include "runtime/runtime_lock.h"
 #include "runtime/startup.h"
 #include "string/string_functions.h"
 
@@ -30,9 +30,9 @@ void run_detached(ExitRoutine *routines, std::int32_t count) {
 }  // namespace
 
 int _atexit(ExitRoutine routine, ExitList *list) {
-    DeferralScope deferral;
     if (list == nullptr) list = &runtime_globals.exit_list;
-    if (_SemRequest(&list->lock, -1) != kSemOk) return 1;
+    LockGuard guard(&list->lock, FatalSite::kAtexitRelease);
+    if (!guard.held()) return 1;
     int result = 0;
     if (list->routines == kClosed) {
         result = 1;
@@ -51,7 +51,6 @@ int _atexit(ExitRoutine routine, ExitList *list) {
         }
         if (result == 0) list->routines[list->count++] = routine;
     }
-    if (_SemRelease(&list->lock) != kSemOk) _CrtInternalError("_atexit", 224);
     return result;
 }
 
@@ -70,14 +69,12 @@ namespace {
 // Closes the default list and hands back its routines.  The deferral ends
 // with this call: the routines themselves run with signals delivered as usual.
 ExitRoutine *detach_default_list(std::int32_t *count) {
-    DeferralScope deferral;
     ExitList *list = &runtime_globals.exit_list;
-    if (_SemRequest(&list->lock, -1) != kSemOk) _CrtInternalError("_run_exit_list", 172);
+    LockGuard guard(&list->lock, FatalSite::kRunExitListRequest, FatalSite::kRunExitListRelease);
     ExitRoutine *routines = list->routines;
     *count = list->count;
     list->routines = kClosed;
     list->count = 0;
-    if (_SemRelease(&list->lock) != kSemOk) _CrtInternalError("_run_exit_list", 178);
     return routines;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/exported_data.h"
 #include "runtime/runtime_lock.h"
 
 namespace vrx {
@@ -167,5 +168,14 @@ void set_errno(int value);
 [[noreturn]] void _CrtInternalError(const char *function, unsigned line);
 
 }  // namespace vrx
+
+// Exported data of the runtime (runtime/exported_data.cpp): the pointer to
+// the runtime block, the system's version and mode (set at start-up), and
+// the time zone names.
+VRX_DECLARE_EXPORTED_DATA(vrx::RuntimeGlobals *, _PGLOBAL_PTR);
+VRX_DECLARE_EXPORTED_DATA(unsigned char, _osmajor);
+VRX_DECLARE_EXPORTED_DATA(unsigned char, _osminor);
+VRX_DECLARE_EXPORTED_DATA(unsigned char, _osmode);
+VRX_DECLARE_EXPORTED_DATA(char *[2], _tzname);
 
 #endif

@@ -40,7 +40,7 @@ ThreadData *_CrtGetLocalData() {
         return &fallback_thread_data;
     }
     auto *td = static_cast<ThreadData *>(heap_alloc_general(sizeof(ThreadData)));
-    if (td == nullptr) _CrtInternalError("_CrtGetLocalData", 605);
+    if (td == nullptr) internal_error(FatalSite::kThreadData);
     clear_record(td);
     td->random_seed = 1;
     td->default_heap = *xdata::_reg_heap;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/exported_data.h"
+
 namespace vrx {
 
 using std::size_t;
@@ -142,5 +144,12 @@ ldiv_t ldiv(long a, long b);
 lldiv_t lldiv(long long a, long long b);
 
 }  // namespace vrx
+
+// Exported data of the string functions (string/exported_data.cpp): the block
+// copy routines the library uses, and the debug hook that some string
+// functions call after writing.
+VRX_DECLARE_EXPORTED_DATA(vrx::MemcpyFunction, _pfmemcpy);
+VRX_DECLARE_EXPORTED_DATA(vrx::MemcpyFunction, _pfmemmove);
+VRX_DECLARE_EXPORTED_DATA(vrx::DebugMemHook, _debug_mem_ptr);
 
 #endif

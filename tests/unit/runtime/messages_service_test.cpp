@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/exported_data.h"
+#include "process/environment.h"
 #include "runtime/messages.h"
 #include "runtime/messages/message_service.h"
 #include "runtime/runtime_data.h"

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "process/environment.h"
 #include "runtime/runtime_data.h"
 #include "runtime/startup.h"
 #include "runtime/thread_data.h"
