@@ -2,12 +2,7 @@
 // built and reached).
 #include "runtime/runtime_data.h"
 
-namespace {
-char three_blanks[] = "   ";
-}
-
 VRX_EXPORTED_DATA(vrx::RuntimeGlobals *, _PGLOBAL_PTR) = &runtime_globals;
 VRX_EXPORTED_DATA(unsigned char, _osmajor) = 0;
 VRX_EXPORTED_DATA(unsigned char, _osminor) = 0;
 VRX_EXPORTED_DATA(unsigned char, _osmode) = 0;
-VRX_EXPORTED_DATA(char *[2], _tzname) = {three_blanks, three_blanks};

@@ -176,6 +176,5 @@ VRX_DECLARE_EXPORTED_DATA(vrx::RuntimeGlobals *, _PGLOBAL_PTR);
 VRX_DECLARE_EXPORTED_DATA(unsigned char, _osmajor);
 VRX_DECLARE_EXPORTED_DATA(unsigned char, _osminor);
 VRX_DECLARE_EXPORTED_DATA(unsigned char, _osmode);
-VRX_DECLARE_EXPORTED_DATA(char *[2], _tzname);
 
 #endif

@@ -54,8 +54,6 @@ int *_errno() { return &_CrtGetLocalData()->errno_value; }
 
 std::uint32_t *__doserrno() { return &_CrtGetLocalData()->doserrno_value; }
 
-CxxThreadState **__cppstore() { return &_CrtGetLocalData()->cxx_state; }
-
 void set_errno(int value) { _CrtGetLocalData()->errno_value = value; }
 
 void set_os_error(std::uint32_t rc) {

@@ -19,7 +19,6 @@ extern ThreadData fallback_thread_data;
 
 int *_errno();
 std::uint32_t *__doserrno();
-CxxThreadState **__cppstore();
 void _freeThreadStorage(ThreadData *td);
 
 // Frees the calling thread's record and clears its slot (termination).

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "process/environment.h"
-#include "runtime/messages.h"
+#include "runtime/messages/messages.h"
 #include "runtime/messages/message_service.h"
 #include "runtime/runtime_data.h"
 #include "test_runtime.h"

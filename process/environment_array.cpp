@@ -1,9 +1,9 @@
-// The environment array that _environ points to.  The strings stay in the
-// process environment block; the array has spare room for _putenv.
+// The environment array that _environ points to, built at start-up and freed
+// at termination.  The strings stay in the process environment block; the
+// array has spare room for _putenv.
 #include "heap/heap.h"
 #include "process/environment.h"
 #include "runtime/runtime_data.h"
-#include "runtime/startup.h"
 #include "string/string_functions.h"
 
 namespace vrx {
@@ -35,14 +35,6 @@ void environment_release() {
     free(runtime_globals.env_array);
     runtime_globals.env_array = nullptr;
     *xdata::_environ = nullptr;
-}
-
-bool tempmem_value_is_on(const char *value) {
-    if (value == nullptr) return false;
-    if ((value[0] | 0x20) != 'o' || (value[1] | 0x20) != 'n') return false;
-    for (const char *p = value + 2; *p != '\0'; ++p)
-        if (*p != ' ' && *p != '\t') return false;
-    return true;
 }
 
 }  // namespace vrx

@@ -1,16 +1,15 @@
-// Exit lists.
+// _atexit, _run_exit_list and __run_exit_list: exit lists.
 //
 // A list is closed for good once it has run: its array word holds 1.  The
 // default list detaches its routines under its lock and runs them after
 // releasing it, so that a routine calling _atexit is refused instead of
 // waiting for a lock its own thread holds.
-#include "runtime/exit_list.h"
+#include "runtime/exit/exit_list.h"
 
 #include <vrxplat/vrxplat.h>
 
 #include "heap/heap.h"
 #include "runtime/runtime_lock.h"
-#include "runtime/startup.h"
 #include "string/string_functions.h"
 
 namespace vrx {
@@ -85,11 +84,6 @@ int _run_exit_list() {
     ExitRoutine *routines = detach_default_list(&count);
     if (routines != kClosed) run_detached(routines, count);
     return 0;
-}
-
-void _exit(int status) {
-    __atomic_or_fetch(&runtime_globals.flags, kFlagAbortInProgress, __ATOMIC_SEQ_CST);
-    _terminate(status);
 }
 
 }  // namespace vrx

@@ -1,6 +1,6 @@
 // Exit lists: the routines _atexit registers, run when the program ends.
-#ifndef VRX_RUNTIME_EXIT_LIST_H
-#define VRX_RUNTIME_EXIT_LIST_H
+#ifndef VRX_RUNTIME_EXIT_EXIT_LIST_H
+#define VRX_RUNTIME_EXIT_EXIT_LIST_H
 
 #include "runtime/runtime_data.h"
 

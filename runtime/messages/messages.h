@@ -1,6 +1,6 @@
 // Runtime messages and the error text functions.
-#ifndef VRX_RUNTIME_MESSAGES_H
-#define VRX_RUNTIME_MESSAGES_H
+#ifndef VRX_RUNTIME_MESSAGES_MESSAGES_H
+#define VRX_RUNTIME_MESSAGES_MESSAGES_H
 
 #include <cstdint>
 

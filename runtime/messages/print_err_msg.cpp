@@ -6,7 +6,7 @@
 #include <vrxplat/vrxplat.h>
 
 #include "runtime/deferral.h"
-#include "runtime/messages.h"
+#include "runtime/messages/messages.h"
 #include "runtime/messages/message_service.h"
 #include "runtime/sys/sys.h"
 
