@@ -85,4 +85,18 @@ inline bool is_nan(const ExtendedParts &p) { return p.exponent == 0x7FFF && (p.m
 }  // namespace fmt
 }  // namespace vrx
 
+#include "runtime/exported_data.h"
+
+// The texts of NaN and infinity that the conversions and the stream classes
+// print and read, and the long double argument switch of the printf and
+// scanf engines (1: a long double argument is a double, 8 bytes in the
+// argument list; 0: the 16-byte extended value).
+VRX_DECLARE_EXPORTED_DATA(const char *, _NAN_STR);
+VRX_DECLARE_EXPORTED_DATA(const char *, _LC_NAN_STR);
+VRX_DECLARE_EXPORTED_DATA(const char *, _INFINITY_STR);
+VRX_DECLARE_EXPORTED_DATA(const char *, _LC_INFINITY_STR);
+VRX_DECLARE_EXPORTED_DATA(const char *, _INF_STR);
+VRX_DECLARE_EXPORTED_DATA(const char *, _LC_INF_STR);
+VRX_DECLARE_EXPORTED_DATA(int, __ms_ld);
+
 #endif

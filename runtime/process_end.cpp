@@ -1,7 +1,7 @@
 // Ending the process: the fatal internal error path and _terminate.
 #include <vrxplat/vrxplat.h>
 
-#include "runtime/messages.h"
+#include "runtime/messages/messages.h"
 #include "runtime/runtime_data.h"
 #include "runtime/startup.h"
 #include "runtime/sys/sys.h"

@@ -1,5 +1,5 @@
 // _assert: the report of a failed assertion.
-#include "runtime/messages.h"
+#include "runtime/messages/messages.h"
 #include "runtime/signals/signals.h"
 #include "string/digit_writer.h"
 

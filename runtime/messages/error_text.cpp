@@ -2,7 +2,7 @@
 // buffers.
 #include "heap/heap.h"
 #include "runtime/deferral.h"
-#include "runtime/messages.h"
+#include "runtime/messages/messages.h"
 #include "runtime/messages/message_service.h"
 #include "runtime/runtime_data.h"
 #include "string/digit_writer.h"

@@ -6,7 +6,7 @@
 // faults inside a report) cannot hang.  Nothing here allocates memory.
 #include <vrxplat/vrxplat.h>
 
-#include "runtime/messages.h"
+#include "runtime/messages/messages.h"
 #include "runtime/runtime_data.h"
 #include "runtime/signals/signals.h"
 #include "runtime/thread_data.h"
