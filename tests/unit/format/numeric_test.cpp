@@ -25,6 +25,7 @@
 #include <string>
 
 #include "format/numeric.h"
+#include "format_test_support.h"
 #include "runtime/runtime_data.h"
 #include "runtime/thread_data.h"
 #include "test_runtime.h"
@@ -51,15 +52,7 @@ long double ulp_of(long double x) {
     return u;
 }
 
-struct Lcg {
-    std::uint32_t state;
-    explicit Lcg(std::uint32_t seed) : state(seed) {}
-    std::uint32_t next() {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    }
-    std::uint32_t below(std::uint32_t n) { return next() % n; }
-};
+using format_test::Lcg;
 
 TEST(Strtod, EdgeCases) {
     struct {
