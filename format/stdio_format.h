@@ -27,6 +27,14 @@ int _swprintfieee(char16_t *buffer, std::size_t n, const char16_t *format, ...);
 int vswprintf(char16_t *buffer, std::size_t n, const char16_t *format, fmt::VaList args);
 int _vswprintfieee(char16_t *buffer, std::size_t n, const char16_t *format, fmt::VaList args);
 
+int sscanf(const char *s, const char *format, ...);
+int _sscanfansi(const char *s, const char *format, ...);
+int _sscanfieee(const char *s, const char *format, ...);
+// Not exported: the library's own callers and the tests.
+int vsscanf(const char *s, const char *format, fmt::VaList args);
+int _swscanfansi(const char16_t *s, const char16_t *format, ...);
+int _swscanfieee(const char16_t *s, const char16_t *format, ...);
+
 }  // namespace vrx
 
 #endif
