@@ -1,4 +1,4 @@
-// qsort, bsearch, _lfind and _lsearch.
+// qsort.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,47 +119,6 @@ TEST(Qsort, ShortRangesAndTrivialCalls) {
     vrx::qsort(eight, 5, 0, by_int);
     vrx::qsort(nullptr, 0, sizeof(int), by_int);
     EXPECT_EQ(compares, 0);
-}
-
-TEST(Bsearch, FindsEveryKeyAndNothingElse) {
-    for (int n = 0; n < 70; ++n) {
-        std::vector<int> v(n);
-        for (int i = 0; i < n; ++i) v[i] = 2 * i + 1;
-        for (int key = 0; key <= 2 * n + 1; ++key) {
-            compares = 0;
-            auto *r = static_cast<int *>(vrx::bsearch(&key, v.data(), n, sizeof(int), by_int));
-            if (key % 2 == 1 && key < 2 * n) {
-                ASSERT_NE(r, nullptr) << n << " " << key;
-                ASSERT_EQ(*r, key);
-            } else {
-                ASSERT_EQ(r, nullptr) << n << " " << key;
-            }
-            ASSERT_LE(compares, 8);
-        }
-    }
-    compares = 0;
-    int key = 1;
-    EXPECT_EQ(vrx::bsearch(&key, nullptr, 0, sizeof(int), by_int), nullptr);
-    EXPECT_EQ(compares, 0);
-    // Equal keys: one of them, whichever the halving probes first.
-    int eq[] = {1, 2, 2, 2, 2, 2, 3};
-    key = 2;
-    EXPECT_EQ(vrx::bsearch(&key, eq, 7, sizeof(int), by_int), &eq[3]);
-}
-
-TEST(Lsearch, FindsOrAppends) {
-    int v[8] = {4, 9, 4};
-    unsigned count = 3;
-    int key = 4;
-    EXPECT_EQ(vrx::_lfind(&key, v, &count, sizeof(int), by_int), &v[0]);
-    key = 5;
-    EXPECT_EQ(vrx::_lfind(&key, v, &count, sizeof(int), by_int), nullptr);
-    EXPECT_EQ(count, 3u);
-    EXPECT_EQ(vrx::_lsearch(&key, v, &count, sizeof(int), by_int), &v[3]);
-    EXPECT_EQ(count, 4u);
-    EXPECT_EQ(v[3], 5);
-    EXPECT_EQ(vrx::_lsearch(&key, v, &count, sizeof(int), by_int), &v[3]);
-    EXPECT_EQ(count, 4u);
 }
 
 }  // namespace

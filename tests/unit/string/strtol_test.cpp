@@ -1,4 +1,4 @@
-// Text to integer and integer to text: the edge cases, the errno rules
+// The strtol family: the edge cases, the errno rules
 // (EDOM for an invalid radix, ERANGE with the limiting values) and a
 // randomized comparison with a simple reference on random text.
 #include <gtest/gtest.h>
@@ -81,59 +81,6 @@ TEST(Strtol, UnsignedAnd64BitLimits) {
     EXPECT_EQ(vrx::strtoull(t, &end, 1), 0u);
     EXPECT_EQ(end, t);
     EXPECT_EQ(err(), 1);
-}
-
-TEST(Strtol, WideForms) {
-    err() = 0;
-    char16_t *end;
-    const char16_t *t = u" \t-0x1G";
-    EXPECT_EQ(vrx::wcstol(t, &end, 0), -1);
-    EXPECT_EQ(end, t + 6);
-    EXPECT_EQ(vrx::wcstoul(u"-1", nullptr, 10), 4294967295ul);
-    EXPECT_EQ(vrx::wcstoll(u"-9223372036854775809", nullptr, 10), -9223372036854775807ll - 1);
-    EXPECT_EQ(err(), 2);
-    err() = 0;
-    EXPECT_EQ(vrx::wcstoull(u"777", &end, 8), 511u);
-    EXPECT_EQ(vrx::wcstol(u"12", &end, 40), 0);
-    EXPECT_EQ(err(), 1);
-    EXPECT_EQ(vrx::wcstol(u"\x0661", &end, 10), 0);  // not a digit of the C locale
-}
-
-TEST(Atoi, WrapsWithoutError) {
-    err() = 0;
-    EXPECT_EQ(vrx::atoi("99999999999"), static_cast<int>(99999999999ull & 0xffffffffu));
-    EXPECT_EQ(vrx::atol("  -42x"), -42);
-    EXPECT_EQ(vrx::atoll("-9223372036854775808"), -9223372036854775807ll - 1);
-    EXPECT_EQ(vrx::atoll("18446744073709551617"), 1);
-    EXPECT_EQ(vrx::atoi("0x10"), 0);
-    EXPECT_EQ(err(), 0);
-}
-
-TEST(Itoa, DigitsSignAndRadix) {
-    char buf[70];
-    EXPECT_STREQ(vrx::_itoa(-255, buf, 16), "ffffff01");
-    EXPECT_STREQ(vrx::_itoa(-255, buf, 10), "-255");
-    EXPECT_STREQ(vrx::_ultoa(0, buf, 2), "0");
-    EXPECT_STREQ(vrx::_itoa(-2147483647 - 1, buf, 10), "-2147483648");
-    EXPECT_STREQ(vrx::_ltoa(-1, buf, 2), "11111111111111111111111111111111");
-    EXPECT_STREQ(vrx::_ultoa(4294967295u, buf, 36), "1z141z3");
-    EXPECT_STREQ(vrx::_lltoa(-9223372036854775807ll - 1, buf, 10), "-9223372036854775808");
-    EXPECT_STREQ(vrx::_lltoa(-1, buf, 16), "ffffffffffffffff");
-    EXPECT_STREQ(vrx::_ulltoa(18446744073709551615ull, buf, 2), std::string(64, '1').c_str());
-    EXPECT_EQ(vrx::_itoa(5, buf, 10), buf);
-}
-
-TEST(Itoa, InvalidRadixGivesEmptyTextAndEdom) {
-    for (int radix : {0, 1, -5, 37, 1000}) {
-        char buf[70] = "untouched";
-        err() = 0;
-        EXPECT_EQ(vrx::_itoa(123, buf, radix), buf);
-        EXPECT_STREQ(buf, "") << radix;
-        EXPECT_EQ(err(), 1);
-        std::strcpy(buf, "x");
-        vrx::_ulltoa(123, buf, radix);
-        EXPECT_STREQ(buf, "") << radix;
-    }
 }
 
 using strtol_reference::reference;

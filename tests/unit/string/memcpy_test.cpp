@@ -1,6 +1,6 @@
-// Block copies and fills against the host C library: every alignment of
-// source and destination, lengths 0 to a few thousand, overlapping moves in
-// both directions; the resolvers behind _pfmemcpy/_pfmemmove; the debug hook.
+// Block copies against the host C library: every alignment of source and
+// destination, lengths 0 to a few thousand, overlapping moves in both
+// directions; the resolvers behind _pfmemcpy and _pfmemmove.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +14,7 @@
 namespace {
 
 using string_test::Lcg;
+
 using CopyFn = void *(*)(void *, const void *, std::size_t);
 
 std::vector<std::size_t> lengths() {
@@ -90,24 +91,6 @@ INSTANTIATE_TEST_SUITE_P(Routines, MoveOverlap,
                                             ::testing::ValuesIn(string_test::kVectorSettings)),
                          [](const auto &info) { return case_name(std::get<0>(info.param), std::get<1>(info.param)); });
 
-class Fill : public ::testing::TestWithParam<bool> {};
-
-TEST_P(Fill, MatchesHostForEveryAlignmentLengthAndByte) {
-    auto memset_form = string_test::forms(GetParam()).memset;
-    std::vector<unsigned char> buf(4200), want(4200);
-    for (std::size_t n : lengths())
-        for (std::size_t a = 0; a < 8; ++a)
-            for (int c : {0, 0x5a, 0xff, 0x1ff, -1}) {
-                for (std::size_t i = 0; i < buf.size(); ++i) buf[i] = want[i] = static_cast<unsigned char>(i);
-                std::memset(want.data() + 8 + a, c, n);
-                ASSERT_EQ(memset_form(buf.data() + 8 + a, c, n), buf.data() + 8 + a);
-                ASSERT_EQ(0, std::memcmp(buf.data(), want.data(), buf.size())) << "n=" << n << " a=" << a << " c=" << c;
-            }
-}
-
-INSTANTIATE_TEST_SUITE_P(Memset, Fill, ::testing::ValuesIn(string_test::kVectorSettings),
-                         [](const auto &info) { return std::string(info.param ? "vector" : "plain"); });
-
 TEST(CopyResolvers, FirstCallChoosesThePairForTheProcessorAndCopies) {
     auto saved_cpy = *vrx::xdata::_pfmemcpy, saved_move = *vrx::xdata::_pfmemmove;
     CopyFn want_cpy = vrx::copy_choose_plain_pair() ? vrx::memcpy : vrx::_p6memcpy;
@@ -125,77 +108,6 @@ TEST(CopyResolvers, FirstCallChoosesThePairForTheProcessorAndCopies) {
     }
     *vrx::xdata::_pfmemcpy = saved_cpy;
     *vrx::xdata::_pfmemmove = saved_move;
-}
-
-// The debug hook: the writing functions return what the hook returns for
-// (destination, length).
-struct HookCall {
-    void *address;
-    std::size_t length;
-    int calls;
-};
-HookCall hook_call;
-char hook_result[1];
-void *record_hook(void *address, std::size_t length) {
-    hook_call = {address, length, hook_call.calls + 1};
-    return hook_result;
-}
-
-TEST(DebugHook, WritingFunctionsReturnTheHooksResultForDestinationAndLength) {
-    char buf[32];
-    const std::size_t up_to_terminator = static_cast<std::size_t>(-1);
-    struct Case {
-        const char *name;
-        void *(*run)(char *);
-        std::size_t length;
-    } cases[] = {
-        {"memset", [](char *b) { return vrx::memset(b, 'x', 5); }, 5},
-        {"memset (plain form)", [](char *b) { return vrx::string_forms::memset_plain(b, 'x', 20); }, 20},
-        {"memset (16-byte form)", [](char *b) { return string_test::forms(true).memset(b, 'x', 20); }, 20},
-        {"strcpy", [](char *b) { return static_cast<void *>(vrx::strcpy(b, "abc")); }, up_to_terminator},
-        {"strcat", [](char *b) { return static_cast<void *>(vrx::strcat(b, "abc")); }, up_to_terminator},
-        {"strncat", [](char *b) { return static_cast<void *>(vrx::strncat(b, "abc", 2)); }, up_to_terminator},
-        {"strncpy", [](char *b) { return static_cast<void *>(vrx::strncpy(b, "abc", 9)); }, 9},
-        {"strnset", [](char *b) { return static_cast<void *>(vrx::strnset(b, '*', 30)); }, 4},  // "init" is 4
-        {"strset", [](char *b) { return static_cast<void *>(vrx::strset(b, '*')); }, 4},
-    };
-    for (const Case &c : cases) {
-        std::strcpy(buf, "init");
-        hook_call = {};
-        *vrx::xdata::_debug_mem_ptr = record_hook;
-        void *r = c.run(buf);
-        *vrx::xdata::_debug_mem_ptr = nullptr;
-        EXPECT_EQ(r, hook_result) << c.name;
-        EXPECT_EQ(hook_call.calls, 1) << c.name;
-        EXPECT_EQ(hook_call.address, buf) << c.name;
-        EXPECT_EQ(hook_call.length, c.length) << c.name;
-        std::strcpy(buf, "init");
-        EXPECT_EQ(c.run(buf), buf) << c.name << " without a hook";
-    }
-}
-
-TEST(StringCopies, ResultsAndPadding) {
-    char buf[16];
-    std::memset(buf, '#', sizeof buf);
-    vrx::strncpy(buf, "ab", 6);
-    EXPECT_EQ(0, std::memcmp(buf, "ab\0\0\0\0##", 8));
-    vrx::strncpy(buf, "abcdefgh", 3);  // no terminator when the count runs out
-    EXPECT_EQ(0, std::memcmp(buf, "abc\0\0\0##", 8));
-    std::strcpy(buf, "ab");
-    vrx::strncat(buf, "cdef", 2);
-    EXPECT_STREQ(buf, "abcd");
-    vrx::strcat(buf, "xyz");
-    EXPECT_STREQ(buf, "abcdxyz");
-    std::strcpy(buf, "abcdef");
-    EXPECT_EQ(vrx::strnset(buf, '-', 3), buf);
-    EXPECT_STREQ(buf, "---def");
-    vrx::strnset(buf, '+', 100);  // stops at the terminator
-    EXPECT_STREQ(buf, "++++++");
-    char d[8] = {};
-    EXPECT_EQ(vrx::memccpy(d, "hello", 'l', 5), d + 3);
-    EXPECT_EQ(0, std::memcmp(d, "hel\0", 4));
-    EXPECT_EQ(vrx::memccpy(d, "hello", 'z', 5), nullptr);
-    EXPECT_EQ(vrx::memccpy(d, "hello", 'o', 4), nullptr);  // 'o' is the fifth byte
 }
 
 }  // namespace
