@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "include/_vrx/stdlib_records.h"
 #include "runtime/exported_data.h"
 
 namespace vrx {
@@ -120,18 +121,10 @@ int rand();
 void srand(unsigned seed);
 inline constexpr int kRandMax = 32767;
 
-struct div_t {
-    int quot;
-    int rem;
-};
-struct ldiv_t {
-    long quot;
-    long rem;
-};
-struct lldiv_t {
-    long long quot;
-    long long rem;
-};
+// The public records of stdlib.h (include/_vrx/stdlib_records.h).
+using div_t = ::__vrx_div_t;
+using ldiv_t = ::__vrx_ldiv_t;
+using lldiv_t = ::__vrx_lldiv_t;
 static_assert(sizeof(div_t) == 8 && offsetof(div_t, rem) == 4);
 static_assert(sizeof(ldiv_t) == 8 && offsetof(ldiv_t, rem) == 4);
 static_assert(sizeof(lldiv_t) == 16 && offsetof(lldiv_t, rem) == 8);
