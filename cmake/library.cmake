@@ -26,7 +26,7 @@ list(FILTER VRX_CORE_SOURCES EXCLUDE REGEX "/exported_data\\.cpp$")
 set(VRX_CORE_FLAGS
   -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-stack-protector
   -fno-tree-loop-distribute-patterns -fno-asynchronous-unwind-tables -fno-unwind-tables
-  -m128bit-long-double -fvisibility=default -Wall -Wextra -Wno-unused-parameter)
+  -m128bit-long-double -fvisibility=default -Wall -Wextra -Wno-unused-parameter -Werror)
 
 set(VRX_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer)
 

@@ -50,7 +50,9 @@ void check_size() {
         std::sort(original.begin(), original.end(), less);
         auto got = v;
         std::sort(got.begin(), got.end(), less);
-        if (count != 0) ASSERT_EQ(0, std::memcmp(got.data(), original.data(), N * count)) << "size " << N;
+        if (count != 0) {
+            ASSERT_EQ(0, std::memcmp(got.data(), original.data(), N * count)) << "size " << N;
+        }
     }
 }
 
