@@ -11,13 +11,8 @@
 
 namespace {
 
-long compares;
-
-int by_int(const void *a, const void *b) {
-    ++compares;
-    int x = *static_cast<const int *>(a), y = *static_cast<const int *>(b);
-    return (x > y) - (x < y);
-}
+using string_test::by_int;
+using string_test::compares;
 
 TEST(Bsearch, FindsEveryKeyAndNothingElse) {
     for (int n = 0; n < 70; ++n) {

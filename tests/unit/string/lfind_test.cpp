@@ -11,13 +11,7 @@
 
 namespace {
 
-long compares;
-
-int by_int(const void *a, const void *b) {
-    ++compares;
-    int x = *static_cast<const int *>(a), y = *static_cast<const int *>(b);
-    return (x > y) - (x < y);
-}
+using string_test::by_int;
 
 TEST(Lsearch, FindsOrAppends) {
     int v[8] = {4, 9, 4};

@@ -11,13 +11,8 @@
 
 namespace {
 
-long compares;
-
-int by_int(const void *a, const void *b) {
-    ++compares;
-    int x = *static_cast<const int *>(a), y = *static_cast<const int *>(b);
-    return (x > y) - (x < y);
-}
+using string_test::by_int;
+using string_test::compares;
 
 // Records of various sizes: the key is the first byte, the rest carries the
 // record's original index so that moves can be checked to keep records whole.
