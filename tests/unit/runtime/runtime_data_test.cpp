@@ -1,4 +1,4 @@
-// Runtime data: the environment array, TEMPMEM, the runtime block's values
+// Runtime data: TEMPMEM, the runtime block's values
 // at load, per-thread records.
 #include <gtest/gtest.h>
 
