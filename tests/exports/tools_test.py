@@ -19,7 +19,6 @@ import tempfile
 import unittest
 
 ARGS = None
-SUBSYSTEM_DIRS = None
 
 
 def run(cmd, **kw):
@@ -42,7 +41,8 @@ class PrototypeCheck(unittest.TestCase):
         manifest = os.path.join(ARGS.source_dir, "exports", "manifest.txt")
         public, library = os.path.join(tree, "public.cpp"), os.path.join(tree, "library.cpp")
         gen = run([sys.executable, tool, "generate", "--manifest", manifest, "--source-dir", tree,
-                   "--public-out", public, "--library-out", library])
+                   "--public-out", public, "--library-out", library,
+                   "--subsystem-dirs", *ARGS.subsystem_dirs])
         self.assertEqual(gen.returncode, 0, gen.stderr)
         common = ["-m32", "-std=gnu++20", "-c", "-fno-exceptions", "-fno-rtti", "-m128bit-long-double",
                   "-Wno-ignored-attributes", "-Wno-builtin-declaration-mismatch"]
@@ -60,7 +60,7 @@ class PrototypeCheck(unittest.TestCase):
         with tempfile.TemporaryDirectory() as tree:
             shutil.copytree(os.path.join(ARGS.source_dir, "include"), os.path.join(tree, "include"))
             # The library's side and what it includes stay as they are.
-            for entry in ["platform", "exports", *SUBSYSTEM_DIRS]:
+            for entry in ["platform", "exports", *ARGS.subsystem_dirs]:
                 if os.path.isdir(os.path.join(ARGS.source_dir, entry)):
                     os.symlink(os.path.join(ARGS.source_dir, entry), os.path.join(tree, entry))
             edits = {
@@ -123,7 +123,6 @@ if __name__ == "__main__":
     ap = argparse.ArgumentParser()
     ap.add_argument("--source-dir", required=True)
     ap.add_argument("--cxx", required=True)
+    ap.add_argument("--subsystem-dirs", nargs="+", required=True)
     ARGS, rest = ap.parse_known_args()
-    sys.path.insert(0, os.path.join(ARGS.source_dir, "tools"))
-    from check_prototypes import SUBSYSTEM_DIRS  # noqa: E402
     unittest.main(argv=[sys.argv[0], *rest])
