@@ -1,0 +1,50 @@
+// Fuzz target: the scanf engines on whatever format and input the fuzzer
+// makes.  The first byte says where the format ends and the input begins;
+// both end at a page boundary, so a read past a terminator faults.  Every
+// pointer argument leads to one zeroed scratch area larger than any field
+// the input can fill.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "format/scanf_engine.h"
+#include "format/stdio_format.h"
+#include "guarded_text.h"
+
+namespace {
+
+fuzz::GuardedArea formats;
+fuzz::GuardedArea inputs;
+alignas(16) unsigned char scratch[512];
+std::uint32_t slots[4096 + 4];
+
+template <class Unit>
+int scan(const Unit *input, const Unit *format) {
+    vrx::fmt::StringSource<Unit> source{input};
+    return vrx::fmt::scan_input(source.source(), format, reinterpret_cast<vrx::fmt::VaList>(slots),
+                                input[0] == 'I' ? vrx::fmt::Dialect::ieee : vrx::fmt::Dialect::ansi);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    if (size == 0 || size > 200) return 0;
+    std::size_t split = 1 + data[0] % size;
+    for (auto &slot : slots) slot = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(scratch));
+    const char *format = formats.place(reinterpret_cast<const char *>(data + 1), split - 1);
+    const char *input = inputs.place(reinterpret_cast<const char *>(data + split), size - split);
+    std::memset(scratch, 0, sizeof scratch);
+    int r = scan(input, format);
+    fuzz::require(r >= -1 && r <= static_cast<int>(size));
+
+    char16_t wide_format[200];
+    char16_t wide_input[200];
+    for (std::size_t i = 0; i + 1 < split; ++i) wide_format[i] = data[1 + i];
+    for (std::size_t i = 0; split + i < size; ++i) wide_input[i] = data[split + i];
+    const char16_t *wf = formats.place(wide_format, split - 1);
+    const char16_t *wi = inputs.place(wide_input, size - split);
+    std::memset(scratch, 0, sizeof scratch);
+    r = scan(wi, wf);
+    fuzz::require(r >= -1 && r <= static_cast<int>(size));
+    return 0;
+}
