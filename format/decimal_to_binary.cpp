@@ -7,11 +7,14 @@
 // within a few units in the last place of the extended format of the exact
 // value, which is well inside half a unit of a double for all but the
 // closest halfway cases.
-#include "format/fpu.h"
 #include "format/numeric.h"
 #include "format/power_tables.h"
 
 namespace vrx::fmt {
+
+namespace {
+constexpr long double kSmallestNormalExtended = 0x1p-16382L;
+}  // namespace
 
 long double decimal_to_binary(const char *digits, int count, std::int32_t exponent, Range &range) {
     range = Range::none;
@@ -40,11 +43,12 @@ long double decimal_to_binary(const char *digits, int count, std::int32_t expone
             scaled = x / kPowerOfTen[magnitude % 64] / kPowerOfTen64[magnitude / 64];
         x = scaled;
     }
-    std::uint16_t flags = FpuScope::flags();
-    if (flags & kFpuUnderflow)
-        range = Range::underflow;
-    else if (flags & kFpuOverflow)
+    // Read from the value, not the flags: an infinite result overflowed, a
+    // nonzero one below the smallest normal extended value underflowed.
+    if (x == __builtin_infl())
         range = Range::overflow;
+    else if (x != 0.0L && x < kSmallestNormalExtended)
+        range = Range::underflow;
     return x;
 }
 

@@ -1,12 +1,18 @@
 // The floating-point unit's state around a conversion.
 //
 // A conversion runs with every exception masked, rounding to nearest and
-// 64-bit precision, and with the exception flags cleared, so that the flags
-// it reads afterwards are its own.  On the way out the whole environment the
-// caller had is loaded again: its control word and its flags as they were.
-// Flags raised by the conversion itself never survive it, so a program that
-// unmasks an exception does not take a signal for a flag the library raised
-// under its mask.
+// 64-bit precision.  It reads no exception flags: its range errors are
+// decided from the values themselves (an infinite result from finite
+// operands is an overflow, a tiny inexact one an underflow).  On the way
+// out the caller's control word is loaded again.  When the caller unmasks
+// any exception, the flags the conversion raised under its own mask are
+// cleared first, and the caller's own flags are kept as they were, so the
+// program never takes a signal for a flag the library raised; a caller that
+// masks everything sees them as the flags of its own masked arithmetic.
+//
+// Clearing the flags waits for the unit to finish all pending work, which
+// costs more than the rest of a short conversion; it is done only when it
+// matters.
 #ifndef VRX_FORMAT_FPU_H
 #define VRX_FORMAT_FPU_H
 
@@ -14,47 +20,45 @@
 
 namespace vrx::fmt {
 
-// Status word flag bits.
-inline constexpr std::uint16_t kFpuInvalid = 0x01;
-inline constexpr std::uint16_t kFpuOverflow = 0x08;
-inline constexpr std::uint16_t kFpuUnderflow = 0x10;
-
 // All six exceptions masked, 64-bit precision, rounding to nearest.
 inline constexpr std::uint16_t kFpuConversionControl = 0x037F;
+inline constexpr std::uint16_t kFpuFlagBits = 0x3F;
 
 class FpuScope {
 public:
     FpuScope() {
-        // fnstenv also masks every exception, so nothing can trap between the
-        // two instructions.
-        __asm__ volatile("fnstenv %0" : "=m"(environment_) : : "memory");
+        __asm__ volatile("fnstcw %0" : "=m"(control_) : : "memory");
+        if (control_ == kFpuConversionControl) return;
         std::uint16_t control = kFpuConversionControl;
-        __asm__ volatile("fldcw %0\n\tfnclex" : : "m"(control) : "memory");
+        __asm__ volatile("fnstsw %0\n\tfldcw %1" : "=m"(status_) : "m"(control) : "memory");
     }
     ~FpuScope() {
-        // The register stack may hold the conversion's result, so the tag
-        // word and the stack top are kept as they are now: only the control
-        // word and the exception flags are the caller's again.
-        std::uint8_t now[28];
-        __asm__ volatile("fnstenv %0" : "=m"(now) : : "memory");
-        now[0] = environment_[0];
-        now[1] = environment_[1];
-        now[4] = static_cast<std::uint8_t>(environment_[4]);  // flags, stack fault, summary
-        __asm__ volatile("fldenv %0" : : "m"(now) : "memory");
+        if (control_ == kFpuConversionControl) return;
+        std::uint16_t now;
+        __asm__ volatile("fnstsw %0" : "=m"(now) : : "memory");
+        bool raised = (now & kFpuFlagBits & ~status_) != 0;
+        if (!raised || (control_ & kFpuFlagBits) == kFpuFlagBits) {
+            __asm__ volatile("fldcw %0" : : "m"(control_) : "memory");
+        } else if ((status_ & kFpuFlagBits) == 0) {
+            __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(control_) : "memory");
+        } else {
+            // The caller's own flags go back with its control word.  The
+            // register stack may hold the conversion's result, so the tag
+            // word and the stack top stay as they are now.
+            std::uint8_t environment[28];
+            __asm__ volatile("fnstenv %0" : "=m"(environment) : : "memory");
+            environment[0] = static_cast<std::uint8_t>(control_);
+            environment[1] = static_cast<std::uint8_t>(control_ >> 8);
+            environment[4] = static_cast<std::uint8_t>((environment[4] & ~kFpuFlagBits) | (status_ & kFpuFlagBits));
+            __asm__ volatile("fldenv %0" : : "m"(environment) : "memory");
+        }
     }
     FpuScope(const FpuScope &) = delete;
     FpuScope &operator=(const FpuScope &) = delete;
 
-    // The exception flags raised since the scope began (or since clear).
-    static std::uint16_t flags() {
-        std::uint16_t status;
-        __asm__ volatile("fnstsw %0" : "=m"(status) : : "memory");
-        return static_cast<std::uint16_t>(status & 0x3F);
-    }
-    static void clear() { __asm__ volatile("fnclex" : : : "memory"); }
-
 private:
-    std::uint8_t environment_[28];
+    std::uint16_t control_;
+    std::uint16_t status_ = 0;
 };
 
 }  // namespace vrx::fmt

@@ -45,8 +45,7 @@ inline constexpr int kExtendedExponentLimit = 4992;
 enum class Range { none, overflow, underflow };
 
 // Digits ('0' to '9', `count` of them) times 10^exponent, in extended
-// precision.  Must run inside an FpuScope (the flags it reads are the
-// scope's).
+// precision.  Must run inside an FpuScope.
 long double decimal_to_binary(const char *digits, int count, std::int32_t exponent, Range &range);
 
 // Text to extended (steps 1 to 5 of the strtod family): `end` (if not null)

@@ -5,8 +5,8 @@
 // One parser per character width reads the text into significant digits
 // and a decimal exponent; the decimal-to-binary step makes the extended
 // value; the double forms then round it to double.  Everything runs inside
-// one FpuScope, so the range errors are read from the flags the conversion
-// itself raised.
+// one FpuScope (masked exceptions, 64-bit precision); the range errors are
+// read from the values.
 #include <cstdint>
 
 #include "format/format_locale.h"
@@ -133,10 +133,16 @@ double to_double(const Unit *s, Unit **end, bool errors, bool words) {
     Range range;
     const Unit *stop;
     long double x = parse(s, &stop, words, range);
-    FpuScope::clear();
     volatile double rounded = static_cast<double>(x);
     double result = rounded;
-    if (FpuScope::flags() & (kFpuOverflow | kFpuUnderflow)) range = Range::overflow;
+    // The rounding overflowed when it made a finite value infinite, and
+    // underflowed when it lost bits of a value below the smallest normal
+    // double.
+    long double magnitude = x < 0 ? -x : x;
+    if (magnitude != __builtin_infl() && (result == __builtin_inf() || result == -__builtin_inf()))
+        range = Range::overflow;
+    else if (magnitude != 0.0L && magnitude < 0x1p-1022L && static_cast<long double>(result) != x)
+        range = Range::underflow;
     if (end != nullptr) *end = const_cast<Unit *>(stop);
     if (errors && range != Range::none) set_errno(kErange);
     return result;

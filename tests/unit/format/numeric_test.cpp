@@ -224,6 +224,20 @@ TEST(Strtod, LeavesTheFloatingPointStateAsItWas) {
     EXPECT_EQ(v, HUGE_VAL);
     EXPECT_EQ(status & 0x3F, 0);
     EXPECT_EQ(control, unmasked);
+
+    // A caller's own flag (precision, from an inexact product) survives the
+    // conversion, and the conversion's overflow does not.
+    unsigned short callers = 0;
+    __asm__ volatile("fnclex\n\tfldpi\n\tfldl2t\n\tfmulp\n\tfstp %%st(0)\n\tfnstsw %0" : "=m"(callers) : : "st");
+    ASSERT_EQ(callers & 0x3F, 0x20);
+    __asm__ volatile("fldcw %0" : : "m"(unmasked));
+    v = vrx::strtod("1e999", nullptr);
+    EXPECT_EQ(vrx::strtod("1e-400", nullptr), 0.0);
+    __asm__ volatile("fnstsw %0\n\tfnstcw %1" : "=m"(status), "=m"(control));
+    __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(before));
+    EXPECT_EQ(v, HUGE_VAL);
+    EXPECT_EQ(status & 0x3F, 0x20);
+    EXPECT_EQ(control, unmasked);
 }
 
 std::string ecvt(double x, int n, int *decpt, int *sign) { return vrx::_ecvt(x, n, decpt, sign); }
