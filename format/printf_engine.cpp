@@ -221,7 +221,10 @@ private:
     bool note_argument(std::uint32_t number, std::uint8_t type);
     bool add(const Item<Unit> &it);
     void fetch(VaList args);
-    void produce(const Item<Unit> &it);
+    int run_in_order(const Unit *format, VaList args);
+    int result() const;
+    // `table` holds the arguments by number.
+    void produce(const Item<Unit> &it, const Argument *table);
     void integer(const Item<Unit> &it, const Argument &a, std::int32_t width, std::int32_t precision);
     void floating(const Item<Unit> &it, const Argument &a, std::int32_t width, std::int32_t precision);
     void character(const Item<Unit> &it, const Argument &a, std::int32_t width);
@@ -444,63 +447,116 @@ bool Engine<Unit>::parse(const Unit *format) {
     return true;
 }
 
+// Reads one argument of the entry's type.
+void read_argument(Argument &a, VaList &args, bool ms_ld) {
+    a.as_double = false;
+    switch (a.type) {
+    case kArgDouble:
+        a.value.ld = __builtin_va_arg(args, double);
+        a.as_double = true;
+        break;
+    case kArgLongDouble:
+        if (ms_ld) {
+            a.value.ld = __builtin_va_arg(args, double);
+            a.as_double = true;
+        } else {
+            a.value.ld = __builtin_va_arg(args, long double);
+        }
+        break;
+    case kArgLongLong:
+    case kArgUnsignedLongLong:
+        a.value.ll = __builtin_va_arg(args, long long);
+        break;
+    case kArgString:
+    case kArgPointer:
+    case kArgIntPointer:
+    case kArgShortPointer:
+    case kArgLongPointer:
+    case kArgWideString:
+        a.value.p = __builtin_va_arg(args, const void *);
+        break;
+    default:
+        a.value.i = __builtin_va_arg(args, int);
+        break;
+    }
+    a.fetched = true;
+}
+
 template <class Unit>
 void Engine<Unit>::fetch(VaList args) {
     const bool ms_ld = *xdata::__ms_ld == 1;
     for (std::uint32_t n = 1; n <= highest_; ++n) {
-        Argument &a = args_[n];
-        switch (a.type) {
-        case 0:
-            return;  // a number no conversion uses: the rest stay unread
-        case kArgDouble:
-            a.value.ld = __builtin_va_arg(args, double);
-            a.as_double = true;
-            break;
-        case kArgLongDouble:
-            if (ms_ld) {
-                a.value.ld = __builtin_va_arg(args, double);
-                a.as_double = true;
-            } else {
-                a.value.ld = __builtin_va_arg(args, long double);
-            }
-            break;
-        case kArgLongLong:
-        case kArgUnsignedLongLong:
-            a.value.ll = __builtin_va_arg(args, long long);
-            break;
-        case kArgString:
-        case kArgPointer:
-        case kArgIntPointer:
-        case kArgShortPointer:
-        case kArgLongPointer:
-        case kArgWideString:
-            a.value.p = __builtin_va_arg(args, const void *);
-            break;
-        default:
-            a.value.i = __builtin_va_arg(args, int);
-            break;
-        }
-        a.fetched = true;
+        if (args_[n].type == 0) return;  // a number no conversion uses: the rest stay unread
+        read_argument(args_[n], args, ms_ld);
     }
 }
 
 template <class Unit>
-int Engine<Unit>::run(const Unit *format, VaList args) {
-    if (!args_.reserve(1) || !parse(format)) {
-        set_errno(kEnomem);
-        return -1;
-    }
-    fetch(args);
-    if (too_large_) return -1;
-    for (std::uint32_t i = 0; i < item_count_ && !out_.failed; ++i) produce(items_[i]);
-    if (out_.failed) return -1;
+bool has_argument_numbers(const Unit *format) {
+    for (; *format != 0; ++format)
+        if (*format == '$') return true;
+    return false;
+}
+
+template <class Unit>
+int Engine<Unit>::result() const {
+    if (out_.failed || too_large_) return -1;
     if (conversion_failed_) return static_cast<int>(-static_cast<std::int64_t>(failure_count_) - 2);
     if (out_.count > static_cast<std::uint64_t>(kIntMax)) return -1;
     return static_cast<int>(out_.count);
 }
 
 template <class Unit>
-void Engine<Unit>::produce(const Item<Unit> &it) {
+int Engine<Unit>::run(const Unit *format, VaList args) {
+    if (!has_argument_numbers(format)) return run_in_order(format, args);
+    if (!args_.reserve(1) || !parse(format)) {
+        set_errno(kEnomem);
+        return -1;
+    }
+    fetch(args);
+    if (too_large_) return -1;
+    for (std::uint32_t i = 0; i < item_count_ && !out_.failed; ++i) produce(items_[i], &args_[0]);
+    return result();
+}
+
+// A format without argument numbers reads its arguments in the order of its
+// conversions, so each conversion can be produced as soon as it is parsed:
+// the same output as parsing the whole format first, without the tables.
+template <class Unit>
+int Engine<Unit>::run_in_order(const Unit *format, VaList args) {
+    Argument local[4];  // a conversion's width, precision and value
+    const bool ms_ld = *xdata::__ms_ld == 1;
+    const Unit *p = format;
+    while (*p != 0 && !out_.failed) {
+        const Unit *run = p;
+        while (*p != 0 && *p != '%') ++p;
+        if (p != run) out_.put(run, static_cast<std::size_t>(p - run));
+        if (*p == 0) break;
+        const Unit *spec = p++;
+        Item<Unit> it{};
+        next_sequential_ = 1;  // numbers within this conversion only
+        if (!parse_spec(p, it)) {
+            out_.put(spec, static_cast<std::size_t>(p - spec));
+            continue;
+        }
+        if (too_large_) return -1;
+        if (it.conversion == '%') {
+            out_.put(p - 1, 1);
+            continue;
+        }
+        it.value_arg = next_sequential_++;
+        it.type = type_of(it.conversion, it.modifier);
+        if (it.width_arg != 0) local[it.width_arg].type = kArgInt;
+        if (it.precision_arg != 0) local[it.precision_arg].type = kArgInt;
+        local[it.value_arg].type = it.type;
+        for (std::uint32_t n = 1; n < next_sequential_; ++n) read_argument(local[n], args, ms_ld);
+        produce(it, local);
+    }
+    return result();
+}
+
+template <class Unit>
+void Engine<Unit>::produce(const Item<Unit> &it, const Argument *table) {
     if (it.conversion == 0) {
         out_.put(it.start, it.length);
         return;
@@ -509,7 +565,7 @@ void Engine<Unit>::produce(const Item<Unit> &it) {
     std::int32_t precision = it.precision;
     Item<Unit> item = it;
     if (it.width_arg != 0) {
-        std::int32_t w = args_[it.width_arg].value.i;
+        std::int32_t w = table[it.width_arg].value.i;
         if (w < 0) {
             item.flags |= kFlagLeft;
             w = w == std::numeric_limits<std::int32_t>::min() ? kIntMax : -w;
@@ -517,10 +573,10 @@ void Engine<Unit>::produce(const Item<Unit> &it) {
         width = w;
     }
     if (it.precision_arg != 0) {
-        std::int32_t v = args_[it.precision_arg].value.i;
+        std::int32_t v = table[it.precision_arg].value.i;
         precision = v < 0 ? -1 : v;
     }
-    const Argument &a = args_[it.value_arg];
+    const Argument &a = table[it.value_arg];
     switch (it.conversion) {
     case 'd':
     case 'u':
@@ -690,6 +746,17 @@ void Engine<Unit>::integer(const Item<Unit> &it, const Argument &a, std::int32_t
                       : write_digits_backward<std::uint64_t>(end, magnitude, radix, alphabet, 0);
     auto digits = static_cast<std::uint32_t>(end - first);
     bool has_precision = precision >= 0;
+    if (!has_precision && (it.flags & (kFlagZero | kFlagGroup | kFlagAlternate)) == 0) {
+        // The common plain form: a sign, the digits and spaces to the width.
+        const char *sign = conversion == 'd' ? sign_text(negative, it.flags) : "";
+        std::uint32_t sign_length = sign[0] != '\0' ? 1 : 0;
+        if (magnitude == 0) digits = 1;  // the precision's one zero
+        padded(width, (it.flags & kFlagLeft) != 0, sign_length + digits, [&] {
+            if (sign_length != 0) out_.put_ascii(sign, 1);
+            out_.put_ascii(magnitude == 0 ? "0" : first, digits);
+        });
+        return;
+    }
     if (!has_precision) precision = 1;
     std::uint64_t zeros = static_cast<std::uint32_t>(precision) > digits ? precision - digits : 0;
     Number number;
