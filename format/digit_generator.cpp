@@ -16,17 +16,6 @@
 
 namespace vrx::fmt {
 
-ExtendedParts extended_parts(long double x) {
-    struct Layout {
-        std::uint64_t mantissa;
-        std::uint16_t sign_exponent;
-    };
-    Layout bits;
-    __builtin_memcpy(&bits, &x, sizeof bits);
-    return {bits.mantissa, static_cast<std::uint16_t>(bits.sign_exponent & 0x7FFF),
-            (bits.sign_exponent & 0x8000) != 0};
-}
-
 namespace {
 
 constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
@@ -77,10 +66,11 @@ int generate_digits(long double x, int n, int mode, int *decpt, char *out, int s
     }
     // log10(x) from the binary exponent, corrected by the leading mantissa
     // bits (log2 of 1 + f is close to f); the loops below fix what is left.
-    double leading = static_cast<double>(parts.mantissa >> 32) * 0x1p-31 - 1.0;
-    double estimate = (binary_exponent + leading) * 0.3010299956639812;
-    int power = static_cast<int>(estimate);
-    if (estimate < power) --power;
+    // In 16.16 fixed point times log10(2) (19728 / 2^16), in integers: a
+    // floating-point estimate would cost two control word loads to truncate.
+    std::int64_t log2_fixed = (static_cast<std::int64_t>(binary_exponent) << 16) +
+                              static_cast<std::int64_t>((parts.mantissa >> 47) & 0xFFFF);
+    int power = static_cast<int>((log2_fixed * 19728) >> 32);
     volatile long double scaled_store = scale_by_ten(x, -power);
     long double scaled = scaled_store;
     if (denormal) scaled *= 0x1p-64L;

@@ -12,6 +12,8 @@ namespace vrx::fmt {
 class Grouping {
 public:
     Grouping(const char *grouping, const char *separator);
+    // No grouping at all.
+    constexpr Grouping() : grouping_(""), separator_(""), separator_length_(0), active_(false) {}
     bool active() const { return active_; }
     // The number of separators a run of `digits` digits takes.
     std::uint32_t separators(std::uint64_t digits) const;

@@ -77,7 +77,16 @@ struct ExtendedParts {
     std::uint16_t exponent;  // biased by 16383; 0 for zero and denormals
     bool negative;
 };
-ExtendedParts extended_parts(long double x);
+inline ExtendedParts extended_parts(long double x) {
+    struct Layout {
+        std::uint64_t mantissa;
+        std::uint16_t sign_exponent;
+    };
+    Layout bits;
+    __builtin_memcpy(&bits, &x, sizeof bits);
+    return {bits.mantissa, static_cast<std::uint16_t>(bits.sign_exponent & 0x7FFF),
+            (bits.sign_exponent & 0x8000) != 0};
+}
 inline bool is_nan_or_infinity(const ExtendedParts &p) { return p.exponent == 0x7FFF; }
 inline bool is_nan(const ExtendedParts &p) { return p.exponent == 0x7FFF && (p.mantissa << 1) != 0; }
 

@@ -684,7 +684,7 @@ void put_number(Output<Unit> &out, const Number &number, std::int32_t width, std
     if (left) out.fill(static_cast<Unit>(' '), padding);
 }
 
-Grouping no_grouping() { return Grouping("", ""); }
+constexpr Grouping no_grouping() { return Grouping(); }
 
 const char *sign_text(bool negative, std::uint8_t flags) {
     if (negative) return "-";
