@@ -69,6 +69,8 @@ bool zone_has_daylight_name(const TimeZoneObject &zone);
 void tzname_reset();
 
 void _tzset();
+// _tzset with `tz` as the value of TZ (null: unset).
+void tzset_from_text(const char *tz);
 
 }  // namespace vrx
 

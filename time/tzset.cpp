@@ -73,10 +73,11 @@ TimeZoneObject tzset_time_zone = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, utc_name,
 };
 
-void _tzset() {
+void _tzset() { tzset_from_text(getenv("TZ")); }
+
+void tzset_from_text(const char *tz) {
     TimeZoneObject &zone = tzset_time_zone;
     install_time_zone(&zone);
-    const char *tz = getenv("TZ");
     if (tz == nullptr || tz[0] == '\0') {
         set_names("   ", "   ");
         zone.offset_minutes = 0;
