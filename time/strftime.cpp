@@ -51,16 +51,19 @@ public:
     }
 
 private:
-    // Appends n bytes if they and the terminator fit; a character is never
-    // split.
+    // Appends n bytes, a character at a time while it and the terminator
+    // fit; a double-byte character is never split.
     bool put(const char *s, std::size_t n) {
-        if (full_) return false;
-        if (length_ + n + 1 > max_) {
-            full_ = true;
-            return false;
+        for (std::size_t i = 0; i < n;) {
+            if (full_) return false;
+            std::size_t unit = i + 1 < n && is_lead_byte(static_cast<unsigned char>(s[i])) ? 2 : 1;
+            if (length_ + unit + 1 > max_) {
+                full_ = true;
+                return false;
+            }
+            for (std::size_t k = 0; k < unit; ++k) out_[length_++] = s[i++];
         }
-        for (std::size_t i = 0; i < n; ++i) out_[length_++] = s[i];
-        return true;
+        return !full_;
     }
     bool put_text(const char *s) { return s == nullptr || put(s, strlen(s)); }
     bool put_char(char c) { return put(&c, 1); }
