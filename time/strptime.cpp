@@ -43,12 +43,15 @@ public:
 private:
     enum Meridian { kNone, kMorning, kAfternoon };
 
-    // A run of decimal digits of any length (large values saturate) within
-    // [low, high].
+    // A run of decimal digits within [low, high], no longer than `high` has
+    // digits, so that numbers may follow each other without a separator
+    // ("%Y%m%d", "%C%y").
     static bool number(const char *&p, long low, long high, long *out) {
         if (!time_is_digit(*p)) return false;
+        int width = 1;
+        for (long h = high; h >= 10; h /= 10) ++width;
         long value = 0;
-        for (; time_is_digit(*p); ++p) value = value < 100000000 ? value * 10 + (*p - '0') : value;
+        for (; width > 0 && time_is_digit(*p); ++p, --width) value = value * 10 + (*p - '0');
         if (value < low || value > high) return false;
         *out = value;
         return true;
@@ -338,10 +341,10 @@ const char *Parser::parse(const char *text, const char *format) {
         }
         if (c == '\0') return nullptr;
         f += modifier != 0 ? 3 : 2;
-        if (c != 'n' && c != 't') {
+        // Every conversion that reads text fails at its end, so a text that
+        // ends before the format gives no result.
+        if (c != 'n' && c != 't')
             while (time_is_space(*p)) ++p;
-            if (*p == '\0') return nullptr;  // the text ends before the format
-        }
         p = conversion(p, c, modifier);
         if (p == nullptr) return nullptr;
     }
