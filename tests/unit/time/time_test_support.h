@@ -65,31 +65,29 @@ private:
     std::string saved_host_tz_;
 };
 
+// The nine fields the library's record and the host's have in common.
+template <class From, class To>
+void copy_tm_fields(const From &from, To &to) {
+    to.tm_sec = from.tm_sec;
+    to.tm_min = from.tm_min;
+    to.tm_hour = from.tm_hour;
+    to.tm_mday = from.tm_mday;
+    to.tm_mon = from.tm_mon;
+    to.tm_year = from.tm_year;
+    to.tm_wday = from.tm_wday;
+    to.tm_yday = from.tm_yday;
+    to.tm_isdst = from.tm_isdst;
+}
+
 inline std::tm to_host(const vrx::Tm &t) {
     std::tm h{};
-    h.tm_sec = t.tm_sec;
-    h.tm_min = t.tm_min;
-    h.tm_hour = t.tm_hour;
-    h.tm_mday = t.tm_mday;
-    h.tm_mon = t.tm_mon;
-    h.tm_year = t.tm_year;
-    h.tm_wday = t.tm_wday;
-    h.tm_yday = t.tm_yday;
-    h.tm_isdst = t.tm_isdst;
+    copy_tm_fields(t, h);
     return h;
 }
 
 inline vrx::Tm from_host(const std::tm &h) {
     vrx::Tm t{};
-    t.tm_sec = h.tm_sec;
-    t.tm_min = h.tm_min;
-    t.tm_hour = h.tm_hour;
-    t.tm_mday = h.tm_mday;
-    t.tm_mon = h.tm_mon;
-    t.tm_year = h.tm_year;
-    t.tm_wday = h.tm_wday;
-    t.tm_yday = h.tm_yday;
-    t.tm_isdst = h.tm_isdst;
+    copy_tm_fields(h, t);
     return t;
 }
 
