@@ -59,6 +59,10 @@ extern TimeZoneObject tzset_time_zone;
 // it is the C locale's.
 TimeZoneObject *current_time_zone();
 void install_time_zone(TimeZoneObject *zone);
+// What setlocale does for LC_TOD: installs `zone` (null: the C locale's) and
+// sets _timezone (its minutes x 60), _tzname (its two names) and _daylight
+// (1 if it has a daylight name).
+void install_locale_time_zone(TimeZoneObject *zone);
 
 // Offset of local standard time, seconds west of UTC: the object's minutes,
 // or the fallback of the runtime block when the object carries none.

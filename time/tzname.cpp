@@ -26,6 +26,16 @@ void install_time_zone(TimeZoneObject *zone) {
     __atomic_store_n(&current_zone, zone != nullptr ? zone : &c_locale_time_zone, __ATOMIC_RELEASE);
 }
 
+void install_locale_time_zone(TimeZoneObject *zone) {
+    install_time_zone(zone);
+    TimeZoneObject &z = *current_time_zone();
+    *xdata::_timezone = static_cast<long>(z.offset_minutes) * 60;
+    // The exported names are not const, but a program must not write them.
+    (*xdata::_tzname)[0] = const_cast<char *>(z.standard_name != nullptr ? z.standard_name : "");
+    (*xdata::_tzname)[1] = const_cast<char *>(z.daylight_name != nullptr ? z.daylight_name : "");
+    *xdata::_daylight = zone_has_daylight_name(z) ? 1 : 0;
+}
+
 std::int32_t zone_offset_seconds(const TimeZoneObject &zone) {
     std::int32_t minutes = zone.offset_minutes;
     if (minutes >= -kMaxZoneOffsetMinutes && minutes <= kMaxZoneOffsetMinutes) return minutes * 60;

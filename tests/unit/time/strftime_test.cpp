@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "runtime/runtime_data.h"
 #include "runtime/thread_data.h"
 #include "time/calendar.h"
 #include "time_test_support.h"
@@ -230,6 +231,25 @@ TEST_F(Strftime, LocaldtconvGivesTheCLocalesConventions) {
     EXPECT_STREQ(c->am_text, "AM");
     EXPECT_STREQ(c->pm_text, "PM");
     EXPECT_STREQ(c->time_12_hour_format, "%I:%M:%S %p");
+}
+
+// With a double-byte code page, a lead byte and its trail byte are one
+// character: a trail byte '%' starts no conversion, and the limit never
+// splits the pair.
+TEST_F(Strftime, DoubleByteCharactersStayWhole) {
+    static unsigned char ranges[16] = {0x81, 0x9f, 0, 0};
+    unsigned char *saved = vrx::runtime_globals.lead_bytes;
+    vrx::runtime_globals.lead_bytes = ranges;
+    Tm t = utc(981173106);
+    EXPECT_EQ(format("\x81%Y", t), "\x81%Y");
+    EXPECT_EQ(format("a\x81\x40%d", t), "a\x81\x40" "03");
+    char buf[8];
+    EXPECT_EQ(vrx::strftime(buf, 3, "a\x81\x40", &t), 0u);
+    EXPECT_STREQ(buf, "a");
+    Tm parsed{};
+    EXPECT_NE(vrx::strptime("\x81%12", "\x81%%H", &parsed), nullptr);
+    EXPECT_EQ(parsed.tm_hour, 12);
+    vrx::runtime_globals.lead_bytes = saved;
 }
 
 }  // namespace

@@ -274,4 +274,37 @@ TEST_F(Zone, TheShiftCarriesAcrossDayAndYear) {
     EXPECT_EQ(vrx::mktime(&copy), midnight);
 }
 
+// A locale's zone object, installed as setlocale does for LC_TOD, sets the
+// exported variables from the object; the C locale's puts the blanks back.
+TEST_F(Zone, ALocalesZoneObjectSetsTheVariables) {
+    vrx::TimeZoneObject cet = vrx::c_locale_time_zone;
+    cet.offset_minutes = -60;
+    cet.standard_name = "CET";
+    cet.daylight_name = "CEST";
+    cet.start_month = 3;
+    cet.start_week = -1;
+    cet.start_time = 7200;
+    cet.end_month = 10;
+    cet.end_week = -1;
+    cet.end_time = 10800;
+    cet.shift = 3600;
+    vrx::install_locale_time_zone(&cet);
+    EXPECT_EQ(vrx::current_time_zone(), &cet);
+    EXPECT_EQ(*vrx::xdata::_timezone, -3600);
+    EXPECT_EQ(*vrx::xdata::_daylight, 1);
+    EXPECT_STREQ(name(0), "CET");
+    EXPECT_STREQ(name(1), "CEST");
+    vrx::time_t july = 1625097600L;  // 2021-07-01 00:00 UTC
+    Tm *tm = vrx::localtime(&july);
+    ASSERT_NE(tm, nullptr);
+    EXPECT_EQ(tm->tm_hour, 2);
+    EXPECT_EQ(tm->tm_isdst, 2);
+    vrx::install_locale_time_zone(nullptr);
+    EXPECT_EQ(vrx::current_time_zone(), &vrx::c_locale_time_zone);
+    EXPECT_EQ(*vrx::xdata::_timezone, 0);
+    EXPECT_EQ(*vrx::xdata::_daylight, 1);
+    EXPECT_STREQ(name(0), "   ");
+    EXPECT_STREQ(name(1), "   ");
+}
+
 }  // namespace
