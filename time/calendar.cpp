@@ -12,6 +12,10 @@ constexpr int kDaysBefore[2][13] = {
     {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366},
 };
 
+// Fields of 32 bits reach at most about 245,000 years from their year, so
+// an earlier year cannot give a result of 0 or more.
+constexpr std::int64_t kEarliestYearsBack = 300000;
+
 // Four years of 365, 365, 365 and 366 days, counted from 1 January of a
 // year that follows a leap year (1969 is one: 1968 was leap).
 constexpr std::int64_t kDaysPerCycle = 4 * 365 + 1;
@@ -130,7 +134,9 @@ bool universal_time_of(double t, Tm *out) {
 double calendar_time_of(const TimeZoneObject &zone, const Tm &tm) {
     std::int64_t year = std::int64_t{tm.tm_year} + 1900 + floor_div(tm.tm_mon, 12);
     int month = static_cast<int>(floor_mod(tm.tm_mon, 12));
-    if (year < 1970 || year > kLastYear) return -1;
+    // A year before 1970 is refused only through its result: 1969-12-32 is
+    // 1970-01-01.  The bound keeps the arithmetic far from overflow.
+    if (year < 1970 - kEarliestYearsBack || year > kLastYear) return -1;
     std::int64_t days = days_before_year(year) + days_before_month(month, is_leap(year)) + tm.tm_mday - 1;
     // What the wall clock shows, counted as if it were standard time.
     std::int64_t wall = days * kSecondsPerDay + std::int64_t{tm.tm_hour} * 3600 + std::int64_t{tm.tm_min} * 60 +

@@ -117,12 +117,46 @@ TEST_F(Calendar, MktimeNormalisesEveryField) {
     EXPECT_EQ(fields(feb), "2004-2-10 0:0:0 wday 2 yday 40");
 }
 
+// Random fields, most of them out of range, against the host's mktime in
+// universal time.  Listed difference: the host gives times before 1970,
+// the library -1 (a year before 1970 that the other fields carry past
+// 1970-01-01 gives its time, as on the host).
+TEST_F(Calendar, MktimeNormalisesAsTheHostDoes) {
+    vrx_test::TestRandom random(77);
+    auto in = [&](int low, int high) { return low + static_cast<int>(random.next() % (high - low + 1)); };
+    int compared = 0;
+    for (int i = 0; i < 200000; ++i) {
+        Tm ours = make(in(1969, 2037), 1, 1, in(-100, 130), in(-3000, 3000), in(-100000, 100000), 0);
+        ours.tm_mon = in(-40, 40);
+        ours.tm_mday = in(-70, 100);
+        std::tm host = vrx_test::to_host(ours);
+        std::time_t host_t = std::mktime(&host);
+        vrx::time_t ours_t = vrx::mktime(&ours);
+        if (host_t < 0) {
+            EXPECT_EQ(ours_t, -1);
+            continue;
+        }
+        ++compared;
+        ASSERT_EQ(ours_t, host_t) << fields(host);
+        ASSERT_EQ(fields(ours), fields(host));
+        ASSERT_EQ(ours.tm_isdst, -1);  // "UTC" has no daylight name
+    }
+    EXPECT_GT(compared, 150000);
+}
+
 TEST_F(Calendar, MktimeRangeAndTheCenturyYears) {
     Tm before = make(1969, 12, 31, 23, 59, 59);
     EXPECT_EQ(vrx::mktime(&before), -1);
     EXPECT_EQ(before.tm_year, 69);  // a failure leaves the record
     Tm early = make(1970, 1, 1, 0, 0, -1);
     EXPECT_EQ(vrx::mktime(&early), -1);
+    Tm carried = make(1969, 12, 32, 0, 0, 1);
+    EXPECT_EQ(vrx::mktime(&carried), 1);
+    EXPECT_EQ(fields(carried), "1970-1-1 0:0:1 wday 4 yday 0");
+    Tm far = make(1970, 1, 1);
+    far.tm_year = -2147483647 - 1;
+    far.tm_sec = 2147483647;
+    EXPECT_EQ(vrx::mktime(&far), -1);
     // Every fourth year is a leap year, also 2100 (the double forms).
     Tm leap = make(2100, 2, 29, 12);
     double t = vrx::__mktime(&leap);

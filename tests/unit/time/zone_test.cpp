@@ -179,8 +179,8 @@ TEST_F(Zone, LocaltimeMatchesTheHost) {
             }
             // mktime is its inverse, with the hint localtime gives and with
             // the host's, outside the repeated hour also with "from the rule"
-            // (mktime refuses local years before 1970: listed difference).
-            if (ours->tm_year < 70 || t < 0) return;
+            // (a local time of 1969 is fine while the time is 0 or more).
+            if (t < 0) return;
             Tm copy = *ours;
             EXPECT_EQ(vrx::mktime(&copy), t) << rule.library << " " << fields(host);
             EXPECT_EQ(fields(copy), fields(*ours));
