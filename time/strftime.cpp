@@ -39,8 +39,8 @@ int iso_week(const Tm &tm) {
 
 class Formatter {
 public:
-    Formatter(char *out, std::size_t max, const Tm &tm)
-        : out_(out), max_(max), tm_(tm), items_(current_time_items()) {}
+    Formatter(const TimeItems &items, char *out, std::size_t max, const Tm &tm)
+        : out_(out), max_(max), tm_(tm), items_(items) {}
 
     // Expands `format`; false once the output is full.
     bool expand(const char *format);
@@ -297,11 +297,15 @@ bool Formatter::expand(const char *format) {
 
 }  // namespace
 
-std::size_t strftime(char *s, std::size_t max, const char *format, const Tm *tm) {
+std::size_t format_time(const TimeItems &items, char *s, std::size_t max, const char *format, const Tm *tm) {
     if (s == nullptr || format == nullptr || tm == nullptr || max == 0) return 0;
-    Formatter formatter(s, max, *tm);
+    Formatter formatter(items, s, max, *tm);
     formatter.expand(format);
     return formatter.finish();
+}
+
+std::size_t strftime(char *s, std::size_t max, const char *format, const Tm *tm) {
+    return format_time(current_time_items(), s, max, format, tm);
 }
 
 }  // namespace vrx

@@ -35,7 +35,7 @@ std::size_t match_exactly(const char *text, const char *name) {
 
 class Parser {
 public:
-    Parser(Tm &tm) : tm_(tm), items_(current_time_items()) {}
+    Parser(const TimeItems &items, Tm &tm) : tm_(tm), items_(items) {}
 
     // Parses `text` by `format`; the end of what was consumed, or null.
     const char *parse(const char *text, const char *format);
@@ -353,10 +353,14 @@ const char *Parser::parse(const char *text, const char *format) {
 
 }  // namespace
 
-char *strptime(const char *text, const char *format, Tm *tm) {
+char *parse_time(const TimeItems &items, const char *text, const char *format, Tm *tm) {
     if (text == nullptr || format == nullptr || tm == nullptr) return nullptr;
-    Parser parser(*tm);
+    Parser parser(items, *tm);
     return const_cast<char *>(parser.parse(text, format));
+}
+
+char *strptime(const char *text, const char *format, Tm *tm) {
+    return parse_time(current_time_items(), text, format, tm);
 }
 
 }  // namespace vrx

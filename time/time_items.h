@@ -61,6 +61,13 @@ inline const TimeItems &current_time_items() {
     return items != nullptr ? *items : c_locale_time_items;
 }
 
+// The formatter and the parser over given time data: the C locale's
+// strftime and strptime methods of a time object are these with the
+// object's items (object + kTimeItemsOffset); the exported functions call
+// them with current_time_items().
+std::size_t format_time(const TimeItems &items, char *s, std::size_t max, const char *format, const Tm *tm);
+char *parse_time(const TimeItems &items, const char *text, const char *format, Tm *tm);
+
 // The recursion guard of formatting and parsing: one bit for each conversion
 // that expands a format of the locale.  A conversion met again inside its own
 // expansion is not expanded a second time.
