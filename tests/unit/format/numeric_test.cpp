@@ -383,3 +383,18 @@ TEST(DigitGenerator, LongDoublesUseTheirPrecision) {
 }
 
 }  // namespace
+
+// The exported texts of NaN and infinity, and the conversions' use of the
+// same words.
+TEST(NumericTexts, ExportedWords) {
+    EXPECT_STREQ(*vrx::xdata::_NAN_STR, "NAN");
+    EXPECT_STREQ(*vrx::xdata::_LC_NAN_STR, "nan");
+    EXPECT_STREQ(*vrx::xdata::_INFINITY_STR, "INFINITY");
+    EXPECT_STREQ(*vrx::xdata::_LC_INFINITY_STR, "infinity");
+    EXPECT_STREQ(*vrx::xdata::_INF_STR, "INF");
+    EXPECT_STREQ(*vrx::xdata::_LC_INF_STR, "inf");
+    EXPECT_EQ(*vrx::xdata::__ms_ld, 0);
+    int decpt = 0, sign = 0;
+    EXPECT_STREQ(vrx::_ecvt(NAN, 3, &decpt, &sign), *vrx::xdata::_NAN_STR);
+    EXPECT_STREQ(vrx::_ecvt(INFINITY, 3, &decpt, &sign), *vrx::xdata::_INFINITY_STR);
+}
