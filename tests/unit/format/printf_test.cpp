@@ -180,6 +180,19 @@ TEST(Printf, LargeFormats) {
                          4, 5, 6, 0);
     EXPECT_EQ(n, static_cast<int>(expect.size()));
     EXPECT_EQ(std::string(buffer), expect);
+
+    // With argument numbers the whole format is parsed first: 60 items and
+    // 30 arguments, in reverse order.
+    format.clear();
+    expect.clear();
+    for (int i = 30; i >= 1; --i) {
+        format += "%" + std::to_string(i) + "$d-";
+        expect += std::to_string(i * 3) + "-";
+    }
+    n = vrx::sprintf(buffer, format.c_str(), 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45, 48, 51, 54, 57,
+                     60, 63, 66, 69, 72, 75, 78, 81, 84, 87, 90);
+    EXPECT_EQ(n, static_cast<int>(expect.size()));
+    EXPECT_EQ(std::string(buffer), expect);
 }
 
 TEST(Printf, NullFormat) {
@@ -257,6 +270,7 @@ TEST(Printf, IntegersAgreeWithTheHost) {
     Lcg g(2024);
     for (int i = 0; i < 30000; ++i) {
         std::string spec = random_spec(g, "diuoxX", true);
+        if (i % 4 == 0) spec = "%1$" + spec.substr(1);  // the parse-first path
         std::uint64_t v = (static_cast<std::uint64_t>(g.next()) << 40) ^ (static_cast<std::uint64_t>(g.next()) << 16) ^
                           g.next();
         int shift = static_cast<int>(g.below(64));
@@ -305,6 +319,7 @@ TEST(Printf, FloatingAgreesWithTheHostToFifteenDigits) {
         if (conversion == 'g' || conversion == 'G') precision += 1;
         spec += "." + std::to_string(precision);
         spec += conversion;
+        if (i % 4 == 0) spec = "%1$" + spec.substr(1);  // the parse-first path
         char host[512];
         std::snprintf(host, sizeof host, spec.c_str(), x);
         std::string result = ours(spec.c_str(), x);
