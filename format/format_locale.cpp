@@ -6,9 +6,8 @@
 
 namespace vrx::fmt {
 
-const char *locale_decimal_point() { return "."; }
-const char *locale_thousands_separator() { return ""; }
-const char *locale_grouping() { return ""; }
+const NumericItems c_locale_numeric_items = {".", "", ""};
+const NumericItems *(*numeric_items_source)() = nullptr;
 
 std::size_t locale_mbrtowc(char16_t *wc, const char *s, std::size_t n, std::uint16_t *state) {
     return string_locale.mbrtowc(wc, s, n, state);

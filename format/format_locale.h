@@ -3,9 +3,9 @@
 // wide-character conversions of the character category.
 //
 // Every conversion reaches them through these functions only.  They give
-// the C locale's values until the locale subsystem provides its category
-// objects; pointing them at the current locale is the only change needed
-// then.
+// the C locale's values until the locale subsystem points
+// numeric_items_source at the current locale (the character methods follow
+// string_locale already).
 #ifndef VRX_FORMAT_FORMAT_LOCALE_H
 #define VRX_FORMAT_FORMAT_LOCALE_H
 
@@ -14,14 +14,32 @@
 
 namespace vrx::fmt {
 
-// The decimal point text ("." in the C locale); conversions use its first
-// character.
-const char *locale_decimal_point();
-// The thousands separator ("" in the C locale) and the grouping string
-// (sizes of the groups from the right, as localeconv gives them; "" means
-// no grouping).
-const char *locale_thousands_separator();
-const char *locale_grouping();
+// The numeric category's texts: the decimal point ("." in the C locale;
+// conversions use its first character), the thousands separator ("") and
+// the grouping string (sizes of the groups from the right, as localeconv
+// gives them; "" means no grouping).
+struct NumericItems {
+    const char *decimal_point;
+    const char *thousands_separator;
+    const char *grouping;
+};
+
+extern const NumericItems c_locale_numeric_items;
+
+// Where the current numeric data comes from: the locale subsystem sets it
+// to a function returning the current numeric object's items; null (the
+// start) means the C locale's.
+extern const NumericItems *(*numeric_items_source)();
+
+inline const NumericItems &current_numeric_items() {
+    const NumericItems *(*source)() = __atomic_load_n(&numeric_items_source, __ATOMIC_ACQUIRE);
+    const NumericItems *items = source != nullptr ? source() : nullptr;
+    return items != nullptr ? *items : c_locale_numeric_items;
+}
+
+inline const char *locale_decimal_point() { return current_numeric_items().decimal_point; }
+inline const char *locale_thousands_separator() { return current_numeric_items().thousands_separator; }
+inline const char *locale_grouping() { return current_numeric_items().grouping; }
 inline char locale_decimal_point_char() { return locale_decimal_point()[0]; }
 
 // One multibyte character to a wide character (as mbrtowc does, with the
