@@ -3,7 +3,9 @@
 // Chains.  Each thread's chain of registration records starts at the first
 // word of its information block.  Registering and unregistering change that
 // word only; raising a software exception captures the caller's registers
-// and floating-point state without a system call and walks the chain.
+// and floating-point state without a system call and walks the chain.  The
+// walk keeps its own bookkeeping on the chain too (see ActiveDispatch), so
+// whatever unwinds the chain also ends the dispatches it leaves.
 //
 // Faults.  SIGSEGV, SIGBUS, SIGILL and SIGFPE are caught on an alternate
 // stack.  The catcher decodes the processor's trap number (and the saved x87
@@ -50,23 +52,56 @@ namespace xcpt {
 
 // ---------------------------------------------------------------- dispatch bookkeeping
 
-// One dispatch in progress on the thread; the newest is t_active.  `start` is
-// the chain head when the walk began, `running` the registration whose handler
+// One dispatch in progress on the thread.  While one of its handlers runs,
+// the record is registered at the head of the chain, above whatever that
+// handler registers: a nested dispatch finds the innermost one there, and
+// every way of leaving the handler that unwinds the chain (a longjmp, a C++
+// catch, a recovery point's jump, an unwind from any depth) takes the record
+// off with the rest, so nothing of an abandoned dispatch is left behind.
+// Its handler does nothing; walks and unwinds pass it by.  `start` is the
+// chain head when the walk began, `running` the registration whose handler
 // is being called.
 struct ActiveDispatch {
+    plat_registration registration;  // first: the chain holds its address
     plat_report *report;
     plat_registration *start;
     plat_registration *running;
-    ActiveDispatch *outer;
 };
-
-__thread ActiveDispatch *t_active __attribute__((tls_model("initial-exec")));
 
 inline plat_registration *&chain_head() {
     return *reinterpret_cast<plat_registration **>(&DosPlatCurrentTib()->exception_chain);
 }
 
 inline bool chain_end(plat_registration *r) { return r == PLAT_XCPT_END_OF_CHAIN || r == nullptr; }
+
+inline uint32_t dispatch_record_handler(plat_report *, plat_registration *, plat_context *, void *) {
+    return PLAT_XCPT_CONTINUE_SEARCH;
+}
+
+inline bool is_dispatch_record(const plat_registration *r) { return r->handler == &dispatch_record_handler; }
+
+// The innermost dispatch whose handler is running, or null.
+inline ActiveDispatch *innermost_dispatch() {
+    for (plat_registration *r = chain_head(); !chain_end(r); r = r->previous)
+        if (is_dispatch_record(r)) return reinterpret_cast<ActiveDispatch *>(r);
+    return nullptr;
+}
+
+inline void register_dispatch(ActiveDispatch *d) {
+    d->registration.previous = chain_head();
+    chain_head() = &d->registration;
+}
+
+// Takes the record off the chain, unless the handler's way back (an unwind
+// to a target below it) already did.
+inline void unregister_dispatch(ActiveDispatch *d) {
+    for (plat_registration **link = &chain_head(); !chain_end(*link); link = &(*link)->previous) {
+        if (*link == &d->registration) {
+            *link = d->registration.previous;
+            return;
+        }
+    }
+}
 
 }  // namespace xcpt
 }  // namespace vrxplat
@@ -247,53 +282,53 @@ namespace xcpt {
 enum class Outcome { kResume, kNotHandled };
 
 [[noreturn]] void default_action(plat_report *report);
+Outcome dispatch(plat_report *report, plat_context *context);
 
-// Walks the chain for one exception.  Handlers of registrations that an
-// outer dispatch had already visited (from its starting head down to the one
-// it is running) see the nested flag.
+// A handler's answer that the dispatch cannot follow: the follow-up
+// exception is dispatched as nested in this one, then the default action.
+[[noreturn]] void bad_disposition(ActiveDispatch *me, uint32_t number, plat_context *context) {
+    plat_report second{};
+    second.exception_num = number;
+    second.handler_flags = PLAT_EH_NONCONTINUABLE;
+    second.nested_report = me->report;
+    second.exception_address = me->report->exception_address;
+    register_dispatch(me);
+    dispatch(&second, context);
+    unregister_dispatch(me);
+    default_action(&second);
+}
+
+// Walks the chain for one exception.  Handlers of registrations that the
+// innermost outer dispatch had already visited (from its starting head down
+// to the one it is running) see the nested flag.
 Outcome dispatch(plat_report *report, plat_context *context) {
-    ActiveDispatch me{report, chain_head(), nullptr, t_active};
-    ActiveDispatch *outer = me.outer;
+    ActiveDispatch me{{nullptr, &dispatch_record_handler}, report, chain_head(), nullptr};
+    ActiveDispatch *outer = innermost_dispatch();
     if (outer != nullptr && report->nested_report == nullptr) report->nested_report = outer->report;
     bool nested = false;
-    t_active = &me;
-    Outcome outcome = Outcome::kNotHandled;
     for (plat_registration *reg = me.start; !chain_end(reg); reg = reg->previous) {
-        if (outer != nullptr && reg == outer->start) nested = true;
+        if (is_dispatch_record(reg)) {
+            if (reg == &outer->registration) nested = true;
+            continue;
+        }
         uint32_t before = report->handler_flags;
         if (nested) report->handler_flags |= PLAT_EH_NESTED_CALL;
         me.running = reg;
+        register_dispatch(&me);
         uint32_t result = reg->handler(report, reg, context, &me);
+        unregister_dispatch(&me);
         report->handler_flags = (report->handler_flags & ~static_cast<uint32_t>(PLAT_EH_NESTED_CALL)) |
                                 (before & PLAT_EH_NESTED_CALL);
         if (outer != nullptr && reg == outer->running) nested = false;
         if (result == PLAT_XCPT_CONTINUE_SEARCH) continue;
         if (result == PLAT_XCPT_CONTINUE_STOP) break;
         if (result == PLAT_XCPT_CONTINUE_EXECUTION) {
-            if ((report->handler_flags & PLAT_EH_NONCONTINUABLE) == 0) {
-                outcome = Outcome::kResume;
-                break;
-            }
-            plat_report second{};
-            second.exception_num = PLAT_XCPT_NONCONTINUABLE_EXCEPTION;
-            second.handler_flags = PLAT_EH_NONCONTINUABLE;
-            second.nested_report = report;
-            second.exception_address = report->exception_address;
-            dispatch(&second, context);
-            t_active = outer;
-            default_action(&second);
+            if ((report->handler_flags & PLAT_EH_NONCONTINUABLE) == 0) return Outcome::kResume;
+            bad_disposition(&me, PLAT_XCPT_NONCONTINUABLE_EXCEPTION, context);
         }
-        plat_report second{};
-        second.exception_num = PLAT_XCPT_INVALID_DISPOSITION;
-        second.handler_flags = PLAT_EH_NONCONTINUABLE;
-        second.nested_report = report;
-        second.exception_address = report->exception_address;
-        dispatch(&second, context);
-        t_active = outer;
-        default_action(&second);
+        bad_disposition(&me, PLAT_XCPT_INVALID_DISPOSITION, context);
     }
-    t_active = outer;
-    return outcome;
+    return Outcome::kNotHandled;
 }
 
 // ---------------------------------------------------------------- console signals
@@ -772,9 +807,6 @@ extern "C" uint32_t vrxplat_unwind(plat_registration *target, void *target_ip, p
     }
     report->handler_flags &= ~static_cast<uint32_t>(PLAT_EH_UNWINDING | PLAT_EH_EXIT_UNWIND);
     if (target_ip == nullptr) return PLAT_NO_ERROR;
-    // The dispatches being left behind are over.
-    while (t_active != nullptr && reinterpret_cast<uintptr_t>(t_active) < caller->esp_after)
-        t_active = t_active->outer;
     vrxplat_continue_at(caller, target_ip);
 }
 
