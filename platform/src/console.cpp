@@ -147,7 +147,7 @@ PLAT_EXPORT uint16_t VioWrtTTY(const char *text, uint16_t length, uint16_t hvio)
 PLAT_EXPORT uint16_t KbdCharIn(plat_kbdkeyinfo *key, uint16_t wait, uint16_t hkbd) {
     if (hkbd != 0) return kKbdInvalidHandle;
     if (key == nullptr || wait > PLAT_IO_NOWAIT) return PLAT_ERROR_INVALID_PARAMETER;
-    Lock lock(g_kbd_lock);
+    UnboundedLock lock(g_kbd_lock);
     if (g_have_pending) {
         *key = g_pending;
         g_have_pending = false;
@@ -164,7 +164,7 @@ PLAT_EXPORT uint16_t KbdCharIn(plat_kbdkeyinfo *key, uint16_t wait, uint16_t hkb
 PLAT_EXPORT uint16_t KbdPeek(plat_kbdkeyinfo *key, uint16_t hkbd) {
     if (hkbd != 0) return kKbdInvalidHandle;
     if (key == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
-    Lock lock(g_kbd_lock);
+    UnboundedLock lock(g_kbd_lock);
     if (!g_have_pending) g_have_pending = read_key(&g_pending, false);
     if (g_have_pending) *key = g_pending;
     else memset(key, 0, sizeof *key);
@@ -177,7 +177,7 @@ PLAT_EXPORT uint16_t KbdStringIn(char *buffer, plat_stringinbuf *length, uint16_
     if (hkbd != 0) return kKbdInvalidHandle;
     if (buffer == nullptr || length == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
     (void)wait;  // a line is always waited for
-    Lock lock(g_kbd_lock);
+    UnboundedLock lock(g_kbd_lock);
     uint16_t n = 0;
     if (g_have_pending && length->size > 0) {
         g_have_pending = false;

@@ -98,8 +98,14 @@ const char *device_path(const char *name) {
 
 }  // namespace
 
-void handle_lock() { pthread_mutex_lock(&g_handle_lock); }
-void handle_unlock() { pthread_mutex_unlock(&g_handle_lock); }
+void handle_lock() {
+    stop_hold_enter();
+    pthread_mutex_lock(&g_handle_lock);
+}
+void handle_unlock() {
+    pthread_mutex_unlock(&g_handle_lock);
+    stop_hold_leave();
+}
 
 bool share_conflict(dev_t dev, ino_t ino, uint32_t access, uint32_t share) {
     for (int fd = 0; fd < g_handle_capacity; ++fd) {

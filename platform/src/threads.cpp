@@ -1,6 +1,6 @@
 // Threads: the thread information blocks, thread creation and waiting,
-// thread-local words, DosExit and the termination routines; also the system
-// values, the date and time, and DosSleep.
+// thread-local words; also the system values, the date and time, and
+// DosSleep.  Ending threads and the process is in process_exit.cpp.
 #include <errno.h>
 #include <sched.h>
 #include <stdlib.h>
@@ -81,15 +81,6 @@ void setup_block(uint32_t tid) {
     b.ready = 1;
 }
 
-void mark_finished(uint32_t tid) {
-    Lock lock(g_thread_lock);
-    for (auto &t : g_threads)
-        if (t.tid == tid) {
-            t.finished = 1;
-            pthread_cond_broadcast(&g_thread_cond);
-        }
-}
-
 void *thread_start(void *arg) {
     ThreadEntry *e = static_cast<ThreadEntry *>(arg);
     plat_thread_fn start;
@@ -98,20 +89,16 @@ void *thread_start(void *arg) {
         Lock lock(g_thread_lock);
         tid = e->tid;
         setup_block(tid);
-        while (e->suspended) pthread_cond_wait(&g_thread_cond, &g_thread_lock);
+        while (e->suspended) lock.wait(g_thread_cond);
         start = e->start;
         param = e->param;
     }
+    // A thread that starts while the process is ending stops at once.
+    stop_if_process_ending();
     start(param);
-    mark_finished(tid);
+    thread_finished(tid);
     return nullptr;
 }
-
-// Termination routines, run newest first by DosExit for the process.
-enum { kMaxTermination = 64 };
-void (*g_termination[kMaxTermination])(void);
-uint32_t g_termination_count;
-pthread_mutex_t g_termination_lock = PTHREAD_MUTEX_INITIALIZER;
 
 // Thread-local words: which are allocated, and the address each allocation
 // was handed out with (so that any thread's copy can be found from it).
@@ -131,6 +118,15 @@ __thread uint32_t t_last_generation __attribute__((tls_model("initial-exec")));
 __thread int t_last_index __attribute__((tls_model("initial-exec")));
 
 }  // namespace
+
+void thread_finished(uint32_t tid) {
+    Lock lock(g_thread_lock);
+    for (auto &t : g_threads)
+        if (t.tid == tid) {
+            t.finished = 1;
+            pthread_cond_broadcast(&g_thread_cond);
+        }
+}
 
 plat_tib *current_tib() {
     if (!t_block.ready) setup_block(0);
@@ -240,7 +236,7 @@ PLAT_EXPORT plat_rc DosWaitThread(plat_tid *tid, uint32_t option) {
         }
         if (!known) return PLAT_ERROR_INVALID_THREADID;
         if (option == PLAT_DCWW_NOWAIT) return PLAT_ERROR_THREAD_NOT_TERMINATED;
-        pthread_cond_wait(&g_thread_cond, &g_thread_lock);
+        lock.wait(g_thread_cond);
     }
 }
 
@@ -252,34 +248,6 @@ PLAT_EXPORT plat_rc DosSleep(uint32_t ms) {
     struct timespec ts = {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
     if (nanosleep(&ts, nullptr) != 0 && errno == EINTR) return PLAT_ERROR_INTERRUPT;
     return PLAT_NO_ERROR;
-}
-
-PLAT_EXPORT plat_rc DosPlatRegisterTermination(void (*routine)(void)) {
-    if (routine == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
-    Lock lock(g_termination_lock);
-    if (g_termination_count == kMaxTermination) return PLAT_ERROR_NOT_ENOUGH_MEMORY;
-    g_termination[g_termination_count++] = routine;
-    return PLAT_NO_ERROR;
-}
-
-// Ending the first thread ends the process, as the system does.
-PLAT_EXPORT void DosExit(uint32_t action, uint32_t result) {
-    if (action == PLAT_EXIT_THREAD && current_thread_id() != 1) {
-        mark_finished(current_thread_id());
-        pthread_exit(nullptr);
-    }
-    // Each routine leaves the list before it runs, so that it runs once even
-    // when it ends the process itself.
-    for (;;) {
-        void (*routine)(void) = nullptr;
-        {
-            Lock lock(g_termination_lock);
-            if (g_termination_count == 0) break;
-            routine = g_termination[--g_termination_count];
-        }
-        routine();
-    }
-    _exit(static_cast<int>(result & 0xFF));
 }
 
 PLAT_EXPORT plat_rc DosAllocThreadLocalMemory(uint32_t count, uint32_t **words) {
