@@ -49,6 +49,45 @@ void reclaim_retired() {
     }
 }
 
+// A walk over the added handlers is on the thread's chain, so that a
+// handler that leaves by a jump (a longjmp out of the handler, or out of a
+// signal handler called below it) ends the walk's count as it goes:
+// otherwise the retired nodes would wait for ever.
+struct WalkRecord {
+    plat_registration record;  // first: the chain holds its address
+    bool counted;
+};
+
+void end_walk(WalkRecord *walk) {
+    if (!walk->counted) return;
+    walk->counted = false;
+    __atomic_sub_fetch(&g_walkers, 1, __ATOMIC_SEQ_CST);
+}
+
+std::uint32_t walk_record_handler(plat_report *report, plat_registration *registration, plat_context *,
+                                  void *) {
+    if ((report->handler_flags & PLAT_EH_UNWINDING) != 0) end_walk(reinterpret_cast<WalkRecord *>(registration));
+    return PLAT_XCPT_CONTINUE_SEARCH;
+}
+
+// Calls each added handler, newest first; true when one continues execution.
+bool call_added_handlers(plat_report *report, plat_registration *registration, plat_context *context,
+                         void *dispatcher) {
+    if (__atomic_load_n(&g_handlers, __ATOMIC_SEQ_CST) == nullptr) return false;
+    WalkRecord walk{{nullptr, &walk_record_handler}, true};
+    __atomic_add_fetch(&g_walkers, 1, __ATOMIC_SEQ_CST);
+    DosSetExceptionHandler(&walk.record);
+    bool continued = false;
+    for (ExceptionHandlerNode *n = __atomic_load_n(&g_handlers, __ATOMIC_SEQ_CST); n != nullptr && !continued;
+         n = __atomic_load_n(&n->next, __ATOMIC_SEQ_CST)) {
+        if (n->guard_front != kGuard || n->guard_back != kGuard) break;
+        continued = n->handler(report, registration, context, dispatcher) == PLAT_XCPT_CONTINUE_EXECUTION;
+    }
+    DosUnsetExceptionHandler(&walk.record);
+    end_walk(&walk);
+    return continued;
+}
+
 bool thread_signal(int sig) {
     return sig == kSigIll || sig == kSigSegv || sig == kSigFpe || sig == kSigAbrt || sig == kSigUsr1 ||
            sig == kSigUsr2 || sig == kSigUsr3;
@@ -192,16 +231,7 @@ bool exception_signal(const plat_report *report, const plat_context *context, in
 
 std::uint32_t _Exception(plat_report *report, plat_registration *registration, plat_context *context,
                          void *dispatcher) {
-    __atomic_add_fetch(&g_walkers, 1, __ATOMIC_SEQ_CST);
-    for (ExceptionHandlerNode *n = __atomic_load_n(&g_handlers, __ATOMIC_SEQ_CST); n != nullptr;
-         n = __atomic_load_n(&n->next, __ATOMIC_SEQ_CST)) {
-        if (n->guard_front != kGuard || n->guard_back != kGuard) break;
-        if (n->handler(report, registration, context, dispatcher) == PLAT_XCPT_CONTINUE_EXECUTION) {
-            __atomic_sub_fetch(&g_walkers, 1, __ATOMIC_SEQ_CST);
-            return PLAT_XCPT_CONTINUE_EXECUTION;
-        }
-    }
-    __atomic_sub_fetch(&g_walkers, 1, __ATOMIC_SEQ_CST);
+    if (call_added_handlers(report, registration, context, dispatcher)) return PLAT_XCPT_CONTINUE_EXECUTION;
 
     std::uint32_t flags = report->handler_flags;
     if ((flags & PLAT_EH_UNWINDING) != 0) return PLAT_XCPT_CONTINUE_SEARCH;
