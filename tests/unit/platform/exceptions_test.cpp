@@ -372,10 +372,13 @@ uint32_t escaping_handler(plat_report *report, plat_registration *registration, 
 }
 
 void fault_three_times() {
-    for (int round = 0; round < 3; ++round) {
+    // volatile: the count lives across the jumps back to _setjmp.
+    volatile int round = 0;
+    while (round < 3) {
         plat_registration r{nullptr, escaping_handler};
         DosSetExceptionHandler(&r);
         if (_setjmp(g_escape) == 0) case_null_write();
+        round = round + 1;
     }
     fprintf(stderr, "three faults caught\n");
     _exit(0);
@@ -530,10 +533,13 @@ uint32_t overflow_handler(plat_report *report, plat_registration *, plat_context
     return PLAT_XCPT_CONTINUE_SEARCH;
 }
 
+// Recurses until the stack runs out (the depth never goes negative; the
+// test only keeps the compiler from seeing that).
 int recurse(volatile int *depth) {
     volatile char block[4096];
     block[0] = static_cast<char>(*depth);
-    ++*depth;
+    *depth = *depth + 1;
+    if (*depth < 0) return 0;
     return recurse(depth) + block[0];
 }
 
