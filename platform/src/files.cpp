@@ -17,7 +17,7 @@
 
 namespace vrxplat {
 
-plat_rc set_times(int fd, const char *host, const plat_filestatus3 *fs);  // paths.cpp
+plat_rc set_times(int fd, const char *host, const plat_filestatus3 *fs);  // path_operations.cpp
 
 namespace {
 

@@ -54,6 +54,9 @@ struct Resolved {
     char host[kHostPathMax];   // the host path
 };
 
+// Either slash separates the parts of a system name.
+inline bool is_sep(char c) { return c == '\\' || c == '/'; }
+
 enum { kAllowWildcards = 1 };
 // Resolves a system name against the drive table and the current directories.
 // Returns 0, 15 for a drive that is not mapped, 123 for an invalid name, 206
@@ -160,8 +163,6 @@ void thread_finished(uint32_t tid);
 // another thread.
 void stop_if_process_ending();
 
-// Thread-local words: the calling thread's array.
-uint32_t *thread_local_words();
 
 }  // namespace vrxplat
 
