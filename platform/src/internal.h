@@ -159,6 +159,9 @@ private:
 // ---------------------------------------------------------------- threads and the end of the process
 // Marks a thread DosCreateThread started as finished, for DosWaitThread.
 void thread_finished(uint32_t tid);
+// Puts back the terminal settings of a key read that a stopped thread left
+// in the middle (console.cpp).
+void console_restore_terminal();
 // Stops the calling thread for good when DosExit is ending the process on
 // another thread.
 void stop_if_process_ending();
