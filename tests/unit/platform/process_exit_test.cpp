@@ -1,9 +1,10 @@
 // Ending the process: DosExit stops the other threads before the termination
 // routines run (wherever they are: computing, waiting on a semaphore,
-// waiting for another thread, reading a key), tells the routines what became
+// waiting for another thread, opening a pipe, reading a key), tells the routines what became
 // of them, keeps the exit code of the first thread to end the process, and
 // puts back the terminal a stopped key read left changed.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 
 #include <string>
@@ -56,6 +57,13 @@ void wait_for_thread(uint32_t tid) {
     DosWaitThread(&t, PLAT_DCWW_WAIT);
 }
 
+std::string g_fifo;
+void open_fifo(uint32_t) {
+    plat_handle h;
+    uint32_t action;
+    DosOpen(g_fifo.c_str(), &h, &action, 0, 0, PLAT_OPEN_ACTION_OPEN_IF_EXISTS, PLAT_OPEN_SHARE_DENYNONE, nullptr);
+}
+
 void exit_later(uint32_t code) {
     DosSleep(50);
     DosExit(PLAT_EXIT_PROCESS, code);
@@ -68,6 +76,11 @@ TEST(ProcessExit, AloneTheRoutinesAreToldSo) {
 }
 
 TEST(ProcessExit, OtherThreadsAreStoppedWhereverTheyAre) {
+    char dir[] = "/tmp/vrxplat-exit-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string fifo_host = std::string(dir) + "/fifo";
+    ASSERT_EQ(mkfifo(fifo_host.c_str(), 0600), 0);
+    g_fifo = plat_test::sys_name(fifo_host);
     int code = -1;
     std::string got = exit_report(
         [] {
@@ -78,6 +91,7 @@ TEST(ProcessExit, OtherThreadsAreStoppedWhereverTheyAre) {
                 if (DosCreateThread(&spinner, spin, 0, 0, 65536) != 0) _exit(3);
             if (DosCreateThread(&tid, wait_forever, 0, 0, 65536) != 0) _exit(4);
             if (DosCreateThread(&tid, wait_for_thread, spinner, 0, 65536) != 0) _exit(5);
+            if (DosCreateThread(&tid, open_fifo, 0, 0, 65536) != 0) _exit(8);  // waits for a writer
             // One that would end the process itself a little later: it is
             // stopped first, and the code stays the one asked for here.
             if (DosCreateThread(&tid, exit_later, 9, 0, 65536) != 0) _exit(6);
@@ -87,6 +101,8 @@ TEST(ProcessExit, OtherThreadsAreStoppedWhereverTheyAre) {
         &code);
     EXPECT_EQ(got, "others stopped\n");
     EXPECT_EQ(code, 7);
+    unlink(fifo_host.c_str());
+    rmdir(dir);
 }
 
 // A thread waiting for a key on a terminal has it in its character mode; the
