@@ -334,3 +334,48 @@ TEST(Printf, FloatingAgreesWithTheHostToFifteenDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+std::u16string widen(const std::string &s) { return std::u16string(s.begin(), s.end()); }
+
+std::u16string wide_of(const char16_t *format, ...) {
+    char16_t buffer[512];
+    va_list args;
+    va_start(args, format);
+    int n = vrx::vswprintf(buffer, 512, format, args);
+    va_end(args);
+    EXPECT_GE(n, 0);
+    return buffer;
+}
+
+}  // namespace
+
+// The wide engine follows the same grammar and rules: on generated formats
+// its output is the narrow engine's, widened.
+TEST(Wprintf, AgreesWithTheNarrowEngine) {
+    Lcg g(5);
+    for (int i = 0; i < 5000; ++i) {
+        std::string spec = random_spec(g, "diuoxXeEfgGcs%", false);
+        if (i % 3 == 0) spec = "%1$" + spec.substr(1);
+        if (spec.back() == '%') spec = "<" + spec + ">";
+        std::u16string wide_spec = widen(spec);
+        char conversion = spec.back() == '>' ? '%' : spec.back();
+        std::string narrow;
+        std::u16string wide;
+        if (conversion == 'e' || conversion == 'E' || conversion == 'f' || conversion == 'g' || conversion == 'G') {
+            double x = static_cast<double>(static_cast<int>(g.next())) / (1 + g.below(5000));
+            narrow = ours(spec.c_str(), x);
+            wide = wide_of(wide_spec.c_str(), x);
+        } else if (conversion == 's') {
+            narrow = ours(spec.c_str(), "text");
+            wide = wide_of(wide_spec.c_str(), "text");
+        } else {
+            int v = static_cast<int>(g.next()) - (1 << 23);
+            if (conversion == 'c') v = 'a' + static_cast<int>(g.below(26));
+            narrow = ours(spec.c_str(), v);
+            wide = wide_of(wide_spec.c_str(), v);
+        }
+        ASSERT_EQ(wide, widen(narrow)) << spec;
+    }
+}
