@@ -379,3 +379,34 @@ TEST(Wprintf, AgreesWithTheNarrowEngine) {
         ASSERT_EQ(wide, widen(narrow)) << spec;
     }
 }
+
+// The documented differences from the host, each with both outputs: the
+// table fails if either side changes.
+TEST(Printf, DocumentedDifferencesFromTheHost) {
+    char host[64];
+    auto check = [&](const char *format, auto value, const char *library_text, const char *host_text) {
+        SCOPED_TRACE(format);
+        EXPECT_EQ(ours(format, value), library_text);
+        std::snprintf(host, sizeof host, format, value);
+        EXPECT_STREQ(host, host_text);
+    };
+    check("%f", static_cast<double>(INFINITY), "infinity", "inf");
+    check("%E", static_cast<double>(NAN), "NAN", "NAN");
+    check("%e", -static_cast<double>(INFINITY), "-infinity", "-inf");
+    check("%p", reinterpret_cast<void *>(0x1234), "1234", "0x1234");
+    check("%p", static_cast<void *>(nullptr), "0", "(nil)");
+    check("[%F]", 1.0, "[]", "[1.000000]");
+    check("%.3s", static_cast<const char *>(nullptr), "(nu", "");
+    check("%hhd", 300, "%hhd", "44");
+    check("%zd", 5, "%zd", "5");
+    check("%jd", static_cast<long long>(5), "%jd", "5");
+    check("%.20f", 0.1, "0.10000000000000000000", "0.10000000000000000555");
+    // In the IEEE dialect 'F' converts, and NaN and infinity print as words.
+    EXPECT_EQ(ieee("[%F]", 1.0), "[1.000000]");
+    EXPECT_EQ(ieee("%g|%G", static_cast<double>(NAN), -static_cast<double>(INFINITY)), "nan|-INFINITY");
+    // errno of a null format: 12 here (the host has no such check).
+    *vrx::_errno() = 0;
+    char b[8];
+    EXPECT_EQ(vrx::sprintf(b, nullptr), -1);
+    EXPECT_EQ(*vrx::_errno(), 12);
+}
