@@ -30,7 +30,5 @@ int locale_wctomb(char *out, char16_t wc) {
     return 2;
 }
 
-bool locale_isspace(unsigned char c) { return (ctype_of(c) & kCtSpace) != 0; }
-bool locale_iswspace(char16_t c) { return string_locale.iswspace(c); }
 
 }  // namespace vrx::fmt

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "string/char_tables.h"
+
 namespace vrx::fmt {
 
 // The numeric category's texts: the decimal point ("." in the C locale;
@@ -49,8 +51,8 @@ std::size_t locale_mbrtowc(char16_t *wc, const char *s, std::size_t n, std::uint
 // One wide character to its multibyte form (as wcrtomb does): the number of
 // bytes stored in out (room for 4), or -1 when it has none.
 int locale_wctomb(char *out, char16_t wc);
-bool locale_isspace(unsigned char c);
-bool locale_iswspace(char16_t c);
+inline bool locale_isspace(unsigned char c) { return (ctype_of(c) & kCtSpace) != 0; }
+inline bool locale_iswspace(char16_t c) { return string_locale.iswspace(c); }
 
 }  // namespace vrx::fmt
 

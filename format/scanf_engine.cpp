@@ -64,22 +64,22 @@ inline bool is_space_input(int c, char16_t) { return c >= 0 && locale_iswspace(s
 
 inline int lower_ascii(int c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
-template <class Unit>
+template <class Unit, class Src>
 class Engine {
 public:
-    Engine(Source source, Dialect dialect) : source_(source), dialect_(dialect) {}
+    Engine(Src &source, Dialect dialect) : source_(source), dialect_(dialect) {}
     int run(const Unit *format, VaList args);
 
 private:
     int get() {
-        int c = source_.get(source_.context);
+        int c = source_.get();
         if (c >= 0) ++taken_;
         last_ = c;
         return c;
     }
     void unget(int c) {
         if (c < 0) return;
-        source_.unget(source_.context, c);
+        source_.unget(c);
         --taken_;
     }
     // Skips input white space; the first other unit is given back.  False
@@ -129,7 +129,7 @@ private:
     // names; false for a character that has no form there.
     bool store_unit(int c, bool wide_target, void *&target, std::uint16_t &state);
 
-    Source source_;
+    Src &source_;
     Dialect dialect_;
     std::uint64_t taken_ = 0;
     int last_ = -1;
@@ -139,8 +139,8 @@ private:
     bool no_memory_ = false;
 };
 
-template <class Unit>
-void *Engine<Unit>::argument(std::uint32_t number, VaList &args) {
+template <class Unit, class Src>
+void *Engine<Unit, Src>::argument(std::uint32_t number, VaList &args) {
     if (number > fetched_) {
         if (!pointers_.reserve(number + 1)) {
             no_memory_ = true;
@@ -153,8 +153,8 @@ void *Engine<Unit>::argument(std::uint32_t number, VaList &args) {
 
 // Parses one specification after its '%'.  False when the format ends
 // inside it or names an argument beyond the limit.
-template <class Unit>
-bool Engine<Unit>::parse_spec(const Unit *&p, Spec<Unit> &spec) {
+template <class Unit, class Src>
+bool Engine<Unit, Src>::parse_spec(const Unit *&p, Spec<Unit> &spec) {
     bool numbered = false;
     if (is_digit(*p)) {
         const Unit *q = p;
@@ -214,8 +214,8 @@ bool Engine<Unit>::parse_spec(const Unit *&p, Spec<Unit> &spec) {
     return true;
 }
 
-template <class Unit>
-int Engine<Unit>::run(const Unit *format, VaList args) {
+template <class Unit, class Src>
+int Engine<Unit, Src>::run(const Unit *format, VaList args) {
     int assigned = 0;
     auto finish = [&](bool at_end) { return at_end && assigned == 0 ? -1 : assigned; };
     for (const Unit *p = format; *p != 0;) {
@@ -259,8 +259,8 @@ int Engine<Unit>::run(const Unit *format, VaList args) {
     return assigned;
 }
 
-template <class Unit>
-Outcome Engine<Unit>::convert(const Spec<Unit> &spec, void *target) {
+template <class Unit, class Src>
+Outcome Engine<Unit, Src>::convert(const Spec<Unit> &spec, void *target) {
     switch (is_conversion(spec.conversion) ? spec.conversion : 0) {
     case 'd':
     case 'i':
@@ -306,8 +306,8 @@ Outcome Engine<Unit>::convert(const Spec<Unit> &spec, void *target) {
     }
 }
 
-template <class Unit>
-Outcome Engine<Unit>::integer(const Spec<Unit> &spec, void *target) {
+template <class Unit, class Src>
+Outcome Engine<Unit, Src>::integer(const Spec<Unit> &spec, void *target) {
     char conversion = spec.conversion;
     int radix = conversion == 'd' || conversion == 'u' ? 10 : conversion == 'i' ? 0 : conversion == 'o' ? 8 : 16;
     bool wide_result = spec.modifier == 'L';
@@ -398,8 +398,8 @@ Outcome Engine<Unit>::integer(const Spec<Unit> &spec, void *target) {
     return Outcome::taken;
 }
 
-template <class Unit>
-Outcome Engine<Unit>::floating(const Spec<Unit> &spec, void *target) {
+template <class Unit, class Src>
+Outcome Engine<Unit, Src>::floating(const Spec<Unit> &spec, void *target) {
     bool as_long_double = spec.modifier == 'L' && *xdata::__ms_ld != 1;
     auto store = [&](long double x) {
         if (target == nullptr) return;
@@ -473,8 +473,8 @@ Outcome Engine<Unit>::floating(const Spec<Unit> &spec, void *target) {
     return Outcome::taken;
 }
 
-template <class Unit>
-bool Engine<Unit>::store_unit(int c, bool wide_target, void *&target, std::uint16_t &state) {
+template <class Unit, class Src>
+bool Engine<Unit, Src>::store_unit(int c, bool wide_target, void *&target, std::uint16_t &state) {
     if constexpr (sizeof(Unit) == 1) {
         if (!wide_target) {
             if (target != nullptr) {
@@ -522,8 +522,8 @@ bool Engine<Unit>::store_unit(int c, bool wide_target, void *&target, std::uint1
     }
 }
 
-template <class Unit>
-Outcome Engine<Unit>::characters(const Spec<Unit> &spec, void *target) {
+template <class Unit, class Src>
+Outcome Engine<Unit, Src>::characters(const Spec<Unit> &spec, void *target) {
     bool wide = spec.conversion == 'C' || spec.modifier == 'l';
     std::uint32_t width = spec.width == kNoWidth ? 1 : spec.width;
     std::uint16_t state = 0;
@@ -535,8 +535,8 @@ Outcome Engine<Unit>::characters(const Spec<Unit> &spec, void *target) {
     return Outcome::taken;
 }
 
-template <class Unit>
-Outcome Engine<Unit>::run_of(const Spec<Unit> &spec, void *target) {
+template <class Unit, class Src>
+Outcome Engine<Unit, Src>::run_of(const Spec<Unit> &spec, void *target) {
     bool scanset = spec.conversion == '[';
     bool wide = spec.conversion == 'S' || spec.modifier == 'l';
     auto terminate = [&] {
@@ -582,16 +582,39 @@ Outcome Engine<Unit>::run_of(const Spec<Unit> &spec, void *target) {
     return Outcome::taken;
 }
 
-}  // namespace
+// A source read through its two routines.
+struct RoutineSource {
+    Source routines;
+    int get() { return routines.get(routines.context); }
+    void unget(int c) { routines.unget(routines.context, c); }
+};
 
-int scan_input(Source source, const char *format, VaList args, Dialect dialect) {
-    Engine<char> engine(source, dialect);
+template <class Unit, class Src>
+int scan_with(Src &source, const Unit *format, VaList args, Dialect dialect) {
+    Engine<Unit, Src> engine(source, dialect);
     return engine.run(format, args);
 }
 
+}  // namespace
+
+int scan_input(Source source, const char *format, VaList args, Dialect dialect) {
+    RoutineSource routines{source};
+    return scan_with(routines, format, args, dialect);
+}
+
 int scan_input(Source source, const char16_t *format, VaList args, Dialect dialect) {
-    Engine<char16_t> engine(source, dialect);
-    return engine.run(format, args);
+    RoutineSource routines{source};
+    return scan_with(routines, format, args, dialect);
+}
+
+int scan_string(const char *s, const char *format, VaList args, Dialect dialect) {
+    StringSource<char> source{s};
+    return scan_with(source, format, args, dialect);
+}
+
+int scan_string(const char16_t *s, const char16_t *format, VaList args, Dialect dialect) {
+    StringSource<char16_t> source{s};
+    return scan_with(source, format, args, dialect);
 }
 
 }  // namespace vrx::fmt

@@ -28,19 +28,21 @@ struct Source {
 template <class Unit>
 struct StringSource {
     const Unit *at;
-    static int get(void *context) {
-        auto *self = static_cast<StringSource *>(context);
-        if (*self->at == 0) return -1;
-        return static_cast<int>(static_cast<std::make_unsigned_t<Unit>>(*self->at++));
+    int get() {
+        if (*at == 0) return -1;
+        return static_cast<int>(static_cast<std::make_unsigned_t<Unit>>(*at++));
     }
-    static void unget(void *context, int) { --static_cast<StringSource *>(context)->at; }
-    Source source() { return Source{get, unget, this}; }
+    void unget(int) { --at; }
 };
 
 // Runs the engine over `format`: the number of values assigned, or -1 when
 // the input ended before the first assignment.
 int scan_input(Source source, const char *format, VaList args, Dialect dialect);
 int scan_input(Source source, const char16_t *format, VaList args, Dialect dialect);
+// The same over the units of the string s (its get and give back are
+// inline, not routines).
+int scan_string(const char *s, const char *format, VaList args, Dialect dialect);
+int scan_string(const char16_t *s, const char16_t *format, VaList args, Dialect dialect);
 
 // The largest field a floating-point conversion collects: a longer field
 // ends there, as if its width had been reached.

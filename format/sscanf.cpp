@@ -13,8 +13,7 @@ template <class Unit>
 int from_string(const Unit *s, const Unit *format, fmt::VaList args, Dialect dialect) {
     if (format == nullptr) return 0;
     if (s == nullptr) return -1;
-    fmt::StringSource<Unit> source{s};
-    return fmt::scan_input(source.source(), format, args, dialect);
+    return fmt::scan_string(s, format, args, dialect);
 }
 
 }  // namespace

@@ -20,9 +20,8 @@ std::uint32_t slots[4096 + 4];
 
 template <class Unit>
 int scan(const Unit *input, const Unit *format) {
-    vrx::fmt::StringSource<Unit> source{input};
-    return vrx::fmt::scan_input(source.source(), format, reinterpret_cast<vrx::fmt::VaList>(slots),
-                                input[0] == 'I' ? vrx::fmt::Dialect::ieee : vrx::fmt::Dialect::ansi);
+    return vrx::fmt::scan_string(input, format, reinterpret_cast<vrx::fmt::VaList>(slots),
+                                 input[0] == 'I' ? vrx::fmt::Dialect::ieee : vrx::fmt::Dialect::ansi);
 }
 
 }  // namespace

@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "format/numeric.h"
+#include "format/scanf_engine.h"
 #include "format/stdio_format.h"
 #include "format_test_support.h"
 #include "test_runtime.h"
@@ -266,3 +268,43 @@ TEST(Scanf, FloatingFieldsConvertAsTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A source given as two routines over a string, as the stream sources are.
+struct Cursor {
+    const char *at;
+};
+int cursor_get(void *c) {
+    auto *cursor = static_cast<Cursor *>(c);
+    return *cursor->at == '\0' ? -1 : static_cast<unsigned char>(*cursor->at++);
+}
+void cursor_unget(void *c, int) { --static_cast<Cursor *>(c)->at; }
+
+int routine_scan(const char *text, const char *format, ...) {
+    Cursor cursor{text};
+    va_list args;
+    va_start(args, format);
+    int r = vrx::fmt::scan_input(vrx::fmt::Source{cursor_get, cursor_unget, &cursor}, format, args,
+                                 vrx::fmt::Dialect::ieee);
+    va_end(args);
+    return r;
+}
+
+}  // namespace
+
+// Through routines the engine reads and gives back exactly as through a
+// string.
+TEST(Scanf, RoutineSourceReadsAsAString) {
+    int i = 0, j = 0, n = 0;
+    char s[8] = {};
+    double d = 0;
+    EXPECT_EQ(routine_scan(" 12abc 0x1f inf", "%d%3s %i %lf%n", &i, s, &j, &d, &n), 4);
+    EXPECT_EQ(i, 12);
+    EXPECT_STREQ(s, "abc");
+    EXPECT_EQ(j, 31);
+    EXPECT_EQ(n, 15);
+    EXPECT_TRUE(std::isinf(d));
+    EXPECT_EQ(routine_scan("", "%d", &i), -1);
+    EXPECT_EQ(routine_scan("x", "%d", &i), 0);
+}
