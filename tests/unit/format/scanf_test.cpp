@@ -10,6 +10,8 @@
 // - The ANSI dialect reads no NaN or infinity words; 'F' is not a
 //   conversion there.
 // - A floating field stops at 4949 characters.
+// - '%3c' with fewer than three characters left is the end of the input
+//   (no assignment); the host assigns the characters there are.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,6 +48,7 @@ TEST(Scanf, FieldsAndResults) {
     char c[4] = {'x', 'x', 'x', 'x'};
     EXPECT_EQ(vrx::sscanf("abc", "%2c", c), 1);
     EXPECT_EQ(std::string(c, 4), "abxx");
+    EXPECT_EQ(vrx::sscanf("a", "%2c", c), -1);  // exactly the width, or the end
     EXPECT_EQ(vrx::sscanf("ab", "%*c%c", c), 1);
     EXPECT_EQ(c[0], 'b');
     EXPECT_EQ(vrx::sscanf("a-z]", "%[a-z]", s), 1);
@@ -307,4 +310,29 @@ TEST(Scanf, RoutineSourceReadsAsAString) {
     EXPECT_TRUE(std::isinf(d));
     EXPECT_EQ(routine_scan("", "%d", &i), -1);
     EXPECT_EQ(routine_scan("x", "%d", &i), 0);
+}
+
+// Mixed formats of text conversions, literals and white space on generated
+// input: the host's result, stored values and counts (scansets without
+// '-', whose ranges are a host extension).
+TEST(Scanf, MixedFormatsAgreeWithTheHost) {
+    Lcg g(3);
+    const char *pieces[] = {"%d", "%s", "%1c", "%[ab]", "%[^ ]", "%2s", " ", "x", "%*d", "%n", "%c", "%4d", "%u"};
+    const char alphabet[] = "ab 12-x\t+9";
+    for (int k = 0; k < 20000; ++k) {
+        std::string format;
+        int count = 1 + static_cast<int>(g.below(4));
+        for (int i = 0; i < count; ++i) format += pieces[g.below(13)];
+        std::string input;
+        for (int i = 0, n = static_cast<int>(g.below(12)); i < n; ++i) input += alphabet[g.below(10)];
+        // Every conversion gets its own zeroed slot, large enough for any field.
+        char mine[4][32] = {};
+        char host[4][32] = {};
+        int r_mine = vrx::sscanf(input.c_str(), format.c_str(), mine[0], mine[1], mine[2], mine[3]);
+        int r_host = std::sscanf(input.c_str(), format.c_str(), host[0], host[1], host[2], host[3]);
+        ASSERT_EQ(r_mine, r_host) << "'" << format << "' on '" << input << "'";
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(std::memcmp(mine[i], host[i], sizeof mine[i]), 0)
+                << "'" << format << "' on '" << input << "' slot " << i;
+    }
 }
