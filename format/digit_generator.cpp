@@ -35,7 +35,7 @@ long double scale_by_ten(long double x, int power) {
     unsigned magnitude = power < 0 ? static_cast<unsigned>(-power) : static_cast<unsigned>(power);
     if (magnitude / 64 >= static_cast<unsigned>(kPower64TableSize)) magnitude = (kPower64TableSize - 1) * 64 + 63;
     if (power > 0) return x * kPowerOfTen[magnitude % 64] * kPowerOfTen64[magnitude / 64];
-    if (power < 0) return x / kPowerOfTen[magnitude % 64] / kPowerOfTen64[magnitude / 64];
+    if (power < 0) return x * kPowerOfTenInverse[magnitude % 64] * kPowerOfTen64Inverse[magnitude / 64];
     return x;
 }
 

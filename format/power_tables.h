@@ -11,6 +11,10 @@ inline constexpr int kPower64TableSize = 78;
 
 extern const long double kPowerOfTen[kPowerTableSize];
 extern const long double kPowerOfTen64[kPower64TableSize];
+// The nearest values to 10^-n and 10^(-64*k): the digit generator multiplies
+// by them instead of dividing by the powers.
+extern const long double kPowerOfTenInverse[kPowerTableSize];
+extern const long double kPowerOfTen64Inverse[kPower64TableSize];
 
 }  // namespace vrx::fmt
 
