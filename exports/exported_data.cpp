@@ -75,3 +75,18 @@ vrx::UreallocFunction *const _urealloc_ptr = &VRX_EXPORTED(_urealloc_ptr);
 vrx::UfreeFunction *const _ufree_ptr = &VRX_EXPORTED(_ufree_ptr);
 vrx::UheapminFunction *const _uheapmin_ptr = &VRX_EXPORTED(_uheapmin_ptr);
 }  // namespace vrx::xdata
+
+// The standard streams point to the library's three static records.
+#include "stdio/stream.h"
+
+VRX_EXPORTED_DATA_BEGIN
+vrx::FILE *stdin = &vrx::standard_stream_records[0];
+vrx::FILE *stdout = &vrx::standard_stream_records[1];
+vrx::FILE *stderr = &vrx::standard_stream_records[2];
+VRX_EXPORTED_DATA_END
+
+namespace vrx::xdata {
+vrx::FILE **const stdin = &VRX_EXPORTED(stdin);
+vrx::FILE **const stdout = &VRX_EXPORTED(stdout);
+vrx::FILE **const stderr = &VRX_EXPORTED(stderr);
+}  // namespace vrx::xdata

@@ -16,6 +16,7 @@
 namespace vrx {
 struct RuntimeGlobals;
 struct HeapRecord;
+struct FILE;
 using UmallocFunction = void *(*)(HeapRecord *, std::size_t);
 using UcallocFunction = void *(*)(HeapRecord *, std::size_t, std::size_t);
 using UreallocFunction = void *(*)(void *, std::size_t);
@@ -43,6 +44,10 @@ extern vrx::UcallocFunction *const _ucalloc_ptr;
 extern vrx::UreallocFunction *const _urealloc_ptr;
 extern vrx::UfreeFunction *const _ufree_ptr;
 extern vrx::UheapminFunction *const _uheapmin_ptr;
+// The standard streams.
+extern vrx::FILE **const stdin;
+extern vrx::FILE **const stdout;
+extern vrx::FILE **const stderr;
 
 }  // namespace vrx::xdata
 

@@ -1,0 +1,20 @@
+// fgetc and its relatives: one byte from a stream.
+#include "runtime/exported_data.h"
+#include "stdio/stream_internal.h"
+
+namespace vrx {
+
+int fgetc(FILE *f) {
+    if (!stream_argument_ok(f)) return kEof;
+    StreamGuard guard(f, "fgetc", 11);
+    if (!guard.ok()) return kEof;
+    return stream_getc_unlocked(f);
+}
+
+int getc(FILE *f) { return fgetc(f); }
+
+int _fgetchar() { return fgetc(*xdata::stdin); }
+
+int getchar() { return fgetc(*xdata::stdin); }
+
+}  // namespace vrx

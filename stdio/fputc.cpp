@@ -1,0 +1,20 @@
+// fputc and its relatives: one byte to a stream.
+#include "runtime/exported_data.h"
+#include "stdio/stream_internal.h"
+
+namespace vrx {
+
+int fputc(int c, FILE *f) {
+    if (!stream_argument_ok(f)) return kEof;
+    StreamGuard guard(f, "fputc", 11);
+    if (!guard.ok()) return kEof;
+    return stream_putc_unlocked(c, f);
+}
+
+int putc(int c, FILE *f) { return fputc(c, f); }
+
+int _fputchar(int c) { return fputc(c, *xdata::stdout); }
+
+int putchar(int c) { return fputc(c, *xdata::stdout); }
+
+}  // namespace vrx

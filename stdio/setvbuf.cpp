@@ -1,0 +1,65 @@
+// setvbuf and setbuf: a stream's buffer and buffering mode.
+#include "heap/heap.h"
+#include "stdio/stream_internal.h"
+
+namespace vrx {
+
+int setvbuf(FILE *f, char *buf, int mode, std::size_t size) {
+    if (!stream_argument_ok(f)) return -1;
+    if (mode != static_cast<int>(kBufferFull) && mode != static_cast<int>(kBufferLine) &&
+        mode != static_cast<int>(kBufferNone)) {
+        set_errno(kErrBadBufferMode);
+        return -1;
+    }
+    if (mode != static_cast<int>(kBufferNone) && buf != nullptr && size == 0) {
+        set_errno(kErrBufferNoSize);
+        return -1;
+    }
+    StreamGuard guard(f, "setvbuf", 22);
+    if (!guard.ok()) return -1;
+    if (f->kind == kKindMemory) {
+        set_errno(kErrMemoryStream);
+        return -1;
+    }
+    if (f->last_op != kOpNone) {
+        set_errno(kErrBufferAfterIo);
+        return -1;
+    }
+    char *buffer = nullptr;
+    std::uint32_t length = 0;
+    bool supplied = false;
+    if (mode != static_cast<int>(kBufferNone)) {
+        length = size != 0 ? static_cast<std::uint32_t>(size) : kDefaultBufferSize;
+        if (buf != nullptr) {
+            buffer = buf;
+            supplied = true;
+        } else {
+            buffer = static_cast<char *>(malloc(length));
+            if (buffer == nullptr) {
+                set_errno(kErrNoMemory);
+                return -1;
+            }
+        }
+    }
+    if (f->buffer != nullptr && !(f->flags & kFlagUserBuffer)) free(f->buffer);
+    free(f->cr_marks);
+    f->cr_marks = nullptr;
+    f->removed_cr = 0;
+    f->flags = supplied ? (f->flags | kFlagUserBuffer) : (f->flags & static_cast<std::uint8_t>(~kFlagUserBuffer));
+    f->buffer = buffer;
+    f->cur = buffer;
+    f->buffering = static_cast<std::uint32_t>(mode);
+    f->buffer_size = length;
+    f->available = 0;
+    f->held = 0;
+    return 0;
+}
+
+void setbuf(FILE *f, char *buf) {
+    if (buf != nullptr)
+        setvbuf(f, buf, static_cast<int>(kBufferFull), kDefaultBufferSize);
+    else
+        setvbuf(f, nullptr, static_cast<int>(kBufferNone), 0);
+}
+
+}  // namespace vrx

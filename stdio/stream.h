@@ -1,0 +1,285 @@
+// The stream record (FILE), the stream list and the stream layer's internal
+// operations.  The record's layout is part of the library's interface: every
+// offset is checked below.
+#ifndef VRX_STDIO_STREAM_H
+#define VRX_STDIO_STREAM_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/deferral.h"
+#include "runtime/runtime_data.h"
+#include "runtime/runtime_lock.h"
+
+namespace vrx {
+
+// Status bits.
+inline constexpr std::uint8_t kStatusEof = 0x01;
+inline constexpr std::uint8_t kStatusError = 0x02;
+
+// Last operation.
+inline constexpr std::uint8_t kOpNone = 0;
+inline constexpr std::uint8_t kOpRead = 1;
+inline constexpr std::uint8_t kOpWrite = 2;
+inline constexpr std::uint8_t kOpSeek = 3;
+inline constexpr std::uint8_t kOpFlush = 4;
+
+// Access.
+inline constexpr std::uint32_t kAccessRead = 1;
+inline constexpr std::uint32_t kAccessWrite = 2;
+inline constexpr std::uint32_t kAccessAppend = 4;
+inline constexpr std::uint32_t kAccessUpdate = 8;
+
+// Buffering.
+inline constexpr std::uint32_t kBufferFull = 1;
+inline constexpr std::uint32_t kBufferLine = 2;
+inline constexpr std::uint32_t kBufferNone = 3;
+
+// Kind.
+inline constexpr std::uint8_t kKindFile = 0;
+inline constexpr std::uint8_t kKindMemory = 1;
+inline constexpr std::uint8_t kKindUndecided = 3;
+
+// flags.
+inline constexpr std::uint8_t kFlagRemoveAtClose = 0x01;
+inline constexpr std::uint8_t kFlagUserBuffer = 0x02;
+inline constexpr std::uint8_t kFlagWriteThrough = 0x04;
+inline constexpr std::uint8_t kFlagVariableRecords = 0x10;
+inline constexpr std::uint8_t kFlagStandard = 0x20;
+inline constexpr std::uint8_t kFlagDevice = 0x80;
+
+// more flags.
+inline constexpr std::uint8_t kMoreNoRecordLength = 0x02;
+inline constexpr std::uint8_t kMoreNoBlockSize = 0x04;
+inline constexpr std::uint8_t kMoreNoRecordFormat = 0x08;
+inline constexpr std::uint8_t kMoreHardEnd = 0x10;
+inline constexpr std::uint8_t kMoreCtrlZHandled = 0x20;
+
+inline constexpr std::uint32_t kDefaultBufferSize = 4096;
+inline constexpr std::uint32_t kConversionBufferSize = 8192;
+inline constexpr int kEof = -1;
+
+// errno values of the stream layer.
+enum : int {
+    kErrBadMode = 3,
+    kErrBadName = 4,
+    kErrBadBufferMode = 7,
+    kErrStreamError = 8,
+    kErrSharing = 9,
+    kErrOpenFailed = 10,
+    kErrBufferAfterIo = 11,
+    kErrNullStream = 12,
+    kErrNoMemory = 13,
+    kErrBufferNoSize = 14,
+    kErrSeekDevice = 19,
+    kErrPositionRange = 20,
+    kErrBadSeek = 22,
+    kErrReadAfterWrite = 28,
+    kErrEndOfFile = 29,
+    kErrNotReadable = 30,
+    kErrPushbackFull = 31,
+    kErrPushbackEof = 32,
+    kErrPushbackAfterWrite = 33,
+    kErrMemoryStream = 39,
+    kErrNotWritable = 40,
+    kErrWriteAfterRead = 41,
+    kErrBadHandle = 43,
+    kErrRecordTooLarge = 49,
+    kErrBlockBelowRecord = 51,
+    kErrBadMultibyte = 52,
+};
+
+struct __attribute__((packed)) FILE {
+    char *cur;
+    std::uint32_t removed_cr;  // text input: carriage returns dropped from the buffer's current fill
+    std::uint8_t status;
+    std::uint8_t reserved1[3];  // cleared with status
+    std::uint32_t buffer_size;
+    std::uint32_t pushback_count;
+    std::uint8_t *cr_marks;  // text input: one bit per buffer byte, set on a line feed whose carriage return was dropped
+    std::uint8_t pushback[2];
+    std::uint8_t reserved3;
+    std::uint8_t last_op;
+    std::int8_t orientation;
+    char *buffer;
+    std::uint32_t available;
+    std::uint32_t held;
+    std::uint8_t reserved4[3];
+    RuntimeLock lock;
+    std::uint32_t handle;
+    FILE *next;
+    FILE *previous;
+    char *dd_name;
+    char *file_name;
+    std::uint8_t text;
+    std::uint8_t kind;
+    std::int16_t lookahead;
+    std::uint32_t access;
+    std::uint8_t reserved5[2];
+    std::uint8_t lead_bytes[16];
+    std::uint8_t reserved6[2];
+    std::uint32_t buffering;
+    std::uint8_t flags;
+    std::uint8_t more_flags;
+    std::uint8_t reserved7[2];
+    std::uint32_t position;
+    void *memory_block;
+    std::uint32_t memory_offset;
+    std::uint32_t reserved8;  // 0 at open
+    std::uint8_t reserved9;   // 3 at open
+    std::uint8_t reserved10[3];
+};
+
+static_assert(sizeof(FILE) == 140);
+static_assert(offsetof(FILE, cur) == 0 && offsetof(FILE, status) == 8 && offsetof(FILE, buffer_size) == 12 &&
+              offsetof(FILE, pushback_count) == 16 && offsetof(FILE, pushback) == 24 &&
+              offsetof(FILE, last_op) == 27 && offsetof(FILE, orientation) == 28 && offsetof(FILE, buffer) == 29 &&
+              offsetof(FILE, available) == 33 && offsetof(FILE, held) == 37 && offsetof(FILE, lock) == 44 &&
+              offsetof(FILE, handle) == 64 && offsetof(FILE, next) == 68 && offsetof(FILE, previous) == 72 &&
+              offsetof(FILE, dd_name) == 76 && offsetof(FILE, file_name) == 80 && offsetof(FILE, text) == 84 &&
+              offsetof(FILE, kind) == 85 && offsetof(FILE, lookahead) == 86 && offsetof(FILE, access) == 88 &&
+              offsetof(FILE, lead_bytes) == 94 && offsetof(FILE, buffering) == 112 && offsetof(FILE, flags) == 116 &&
+              offsetof(FILE, more_flags) == 117 && offsetof(FILE, position) == 120 &&
+              offsetof(FILE, memory_block) == 124 && offsetof(FILE, memory_offset) == 128 &&
+              offsetof(FILE, reserved8) == 132 && offsetof(FILE, reserved9) == 136);
+
+// fpos_t: the byte position for a file stream (the memory file block and
+// the offset in it for a memory stream).
+struct StreamPosition {
+    std::uint32_t position;
+    std::uint32_t block;
+};
+static_assert(sizeof(StreamPosition) == 8);
+
+// The lock sits at a multiple of 4 in a record that is itself aligned to 4.
+inline RuntimeLock *stream_lock(FILE *f) {
+    return reinterpret_cast<RuntimeLock *>(reinterpret_cast<unsigned char *>(f) + offsetof(FILE, lock));
+}
+
+// The three standard stream records: input, output, error.
+extern FILE standard_stream_records[3];
+
+// Holds a stream's lock (and the deferral of asynchronous signals) for a
+// scope.  An uncontended request and release are one instruction each.
+class StreamGuard {
+public:
+    StreamGuard(FILE *f, const char *function, unsigned line) : lock_(stream_lock(f)), function_(function), line_(line) {
+        ok_ = sem_take_if_free(lock_) || _SemRequest(lock_, -1) == kSemOk;
+    }
+    ~StreamGuard() {
+        if (!ok_) return;
+        if (sem_count_decrement(lock_) && sem_release_wake(lock_) != kSemOk) _CrtInternalError(function_, line_);
+    }
+    bool ok() const { return ok_; }
+    StreamGuard(const StreamGuard &) = delete;
+    StreamGuard &operator=(const StreamGuard &) = delete;
+
+private:
+    DeferralScope deferral_;
+    RuntimeLock *lock_;
+    const char *function_;
+    unsigned line_;
+    bool ok_;
+};
+
+// The stream-list lock for a scope; a lock that cannot be taken or released
+// is fatal.
+class StreamListGuard {
+public:
+    StreamListGuard(const char *function, unsigned request_line, unsigned release_line)
+        : guard_(runtime_globals.stream_list_lock, function, request_line, release_line) {}
+
+private:
+    DeferralScope deferral_;
+    LockGuard guard_;
+};
+
+inline FILE *stream_list_head() { return static_cast<FILE *>(runtime_globals.stream_list); }
+bool stream_in_list(FILE *f);
+
+// Options parsed from a mode string.
+struct OpenOptions {
+    std::uint8_t text = 1;
+    std::uint8_t kind = kKindUndecided;
+    std::uint32_t access = 0;
+    std::uint32_t record_length = 0;
+    std::uint32_t block_size = kDefaultBufferSize;
+    std::uint32_t defaults = 0x0E;  // bit 0 variable records; 1 no lrecl; 2 no blksize; 3 no recfm
+};
+
+// Options parsed from a data-definition value.
+struct DdOptions {
+    char *name = nullptr;       // the "dd:" name, allocated, or null
+    char *file_name = nullptr;  // allocated
+    std::uint32_t block_size = kDefaultBufferSize;
+    std::uint32_t record_length = 0;
+    std::uint32_t share = 1;
+    std::uint32_t flags = 24;  // bit 0 write-through; 2 memory file; 3 no lrecl; 4 no blksize
+};
+
+// false with errno set for a bad mode string.
+bool parse_mode(const char *mode, OpenOptions *options);
+// false with errno set for a bad name; on success the names are allocated.
+bool parse_file_name(const char *name, DdOptions *dd);
+void free_dd_options(DdOptions *dd);
+
+// Creates a zero-filled record from the options, with its lock, linked at
+// the head of the list (the list lock is held); null with errno set.  Takes
+// over the names of `dd`.
+FILE *stream_create(const OpenOptions &options, DdOptions *dd);
+// Fills in a record for reopening (no allocation of the record or its lock).
+void stream_fill(FILE *f, const OpenOptions &options, DdOptions *dd);
+// Releases what a record holds: the buffer, the lock, and unless it is a
+// standard stream (or `keep_record`) the names, its place in the list and
+// the record itself.
+void stream_release(FILE *f, bool keep_record);
+// Opens the file of a file stream whose names are filled in; allocates the
+// buffer.  false with errno set; the handle is closed on failure.
+bool stream_open_file(FILE *f, std::uint32_t share, bool write_through, bool no_inherit);
+bool stream_allocate_buffer(FILE *f);
+// Queries the handle type: device flag, line buffering for a character device.
+void stream_query_device(FILE *f);
+
+// Flushes one stream (lock held): 0 or -1.
+int stream_flush(FILE *f);
+// Closes one stream (lock held, list lock held): 0 or -1.  On success the
+// record is released (kept when `keep_record`).
+int stream_close(FILE *f, bool keep_record);
+
+// Memory files are not built yet: no name is ever found.
+inline bool memory_file_exists(const char *) { return false; }
+
+// The calling thread's 8,192-byte conversion area.
+char *conversion_buffer();
+
+// The byte movers of stdio/stream_io.cpp.
+std::uint32_t stream_raw_read(FILE *f, char *dst, std::uint32_t want);
+std::uint32_t stream_translate_input(FILE *f, const char *raw, std::uint32_t n, char *dst, std::uint8_t *marks,
+                                     std::uint32_t *removed);
+std::uint32_t stream_physical_write(FILE *f, const char *data, std::uint32_t n);
+bool stream_write_buffer(FILE *f);
+
+// Sets the error bit with errno.
+inline void stream_fail(FILE *f, int err) {
+    f->status |= kStatusError;
+    set_errno(err);
+}
+inline void stream_fail_os(FILE *f, std::uint32_t rc) {
+    f->status |= kStatusError;
+    set_os_error(rc);
+}
+
+// Bytes of the buffer not yet delivered (the count from before the first
+// pushback while characters are pushed back).
+inline std::uint32_t stream_unread(const FILE *f) { return f->pushback_count != 0 ? f->held : f->available; }
+// Carriage returns dropped from the bytes of the buffer not yet delivered.
+std::uint32_t stream_removed_in_unread(const FILE *f);
+void stream_copy_lead_bytes(FILE *f);
+// A null lead-byte table (no double-byte code page) gives no lead bytes.
+bool stream_is_lead_byte(const FILE *f, int byte);
+// Forgets what was read ahead: buffer, pushback, look-ahead, hard end.
+void stream_discard_input(FILE *f);
+
+}  // namespace vrx
+
+#endif
