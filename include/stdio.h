@@ -5,56 +5,12 @@
 extern "C" {
 #endif
 
-/* The stream record: 140 bytes, packed.  Programs use it only through the
-   functions below. */
-#pragma pack(push, 1)
-typedef struct _FILE {
-    unsigned char *_cur;
-    unsigned char _reserved0[4];
-    unsigned char _status; /* bit 0 end of file, bit 1 error */
-    unsigned char _reserved1[3];
-    unsigned int _buffer_size;
-    unsigned int _pushback_count;
-    unsigned char _reserved2[4];
-    unsigned char _pushback[2];
-    unsigned char _reserved3;
-    unsigned char _last_op;
-    signed char _orientation;
-    unsigned char *_buffer;
-    unsigned int _available;
-    unsigned int _held;
-    unsigned char _reserved4[3];
-    unsigned int _lock[5];
-    unsigned int _handle;
-    struct _FILE *_next;
-    struct _FILE *_previous;
-    char *_dd_name;
-    char *_file_name;
-    unsigned char _text;
-    unsigned char _kind;
-    short _lookahead;
-    unsigned int _access;
-    unsigned char _reserved5[2];
-    unsigned char _lead_bytes[16];
-    unsigned char _reserved6[2];
-    unsigned int _buffering;
-    unsigned char _flags;
-    unsigned char _more_flags;
-    unsigned char _reserved7[2];
-    unsigned int _position;
-    void *_memory_block;
-    unsigned int _memory_offset;
-    unsigned int _reserved8;
-    unsigned char _reserved9[4];
-} FILE;
-#pragma pack(pop)
+#include <_vrx/stdio_records.h>
 
-/* A stream position: the byte position in a file (a memory file's block
-   and offset for a memory stream). */
-typedef struct {
-    long __position;
-    long __block;
-} fpos_t;
+/* The stream record (140 bytes) and a stream position.  Programs use them
+   only through the functions below. */
+typedef _FILE FILE;
+typedef _FPOS_T fpos_t;
 
 #define EOF (-1)
 #define BUFSIZ 4096

@@ -1,6 +1,6 @@
 // _umask: the file creation mask (write and read permission bits).
 #include "io/handle_table.h"
-#include "runtime/deferral.h"
+#include "runtime/runtime_lock.h"
 #include "runtime/runtime_data.h"
 
 namespace vrx {
@@ -10,12 +10,10 @@ int _umask(int mask) {
         set_errno(kErrInvalid);
         return -1;
     }
-    DeferralScope deferral;
-    RuntimeLock *lock = &runtime_globals.handle_table_lock;
-    if (_SemRequest(lock, -1) != kSemOk) return -1;
+    LockGuard guard(&runtime_globals.handle_table_lock, FatalSite::kUmaskRelease);
+    if (!guard.held()) return -1;
     int previous = static_cast<int>(runtime_globals.umask);
     runtime_globals.umask = static_cast<std::uint32_t>(mask);
-    if (_SemRelease(lock) != kSemOk) _CrtInternalError("umask", 106);
     return previous;
 }
 

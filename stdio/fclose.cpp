@@ -12,26 +12,26 @@ namespace vrx {
 // since nothing could ever close it.  A failure still makes the result -1.
 int stream_close(FILE *f, bool keep_record) {
     int result = 0;
-    if (f->kind != kKindMemory) {
-        if (f->buffer != nullptr && f->last_op == kOpWrite && !(f->flags & kFlagRemoveAtClose) &&
+    if (f->_kind != kKindMemory) {
+        if (f->_buffer != nullptr && f->_last_op == kOpWrite && !(f->_flags & kFlagRemoveAtClose) &&
             stream_flush(f) != 0)
             result = -1;
-        if (f->handle != 0xFFFFFFFFu) {
-            std::uint32_t rc = _SysCloseFile(f->handle);
+        if (f->_handle != 0xFFFFFFFFu) {
+            std::uint32_t rc = _SysCloseFile(f->_handle);
             if (rc != 0) {
                 stream_fail_os(f, rc);
                 result = -1;
             }
             // Closed or not, the number is no longer this stream's.
-            f->handle = 0xFFFFFFFFu;
+            f->_handle = 0xFFFFFFFFu;
         }
-        if ((f->flags & kFlagRemoveAtClose) && f->file_name != nullptr) {
-            std::uint32_t rc = _SysForceDelete(f->file_name);
+        if ((f->_flags & kFlagRemoveAtClose) && f->_file_name != nullptr) {
+            std::uint32_t rc = _SysForceDelete(f->_file_name);
             if (rc != 0) {
                 stream_fail_os(f, rc);
                 result = -1;
             }
-            f->flags &= static_cast<std::uint8_t>(~kFlagRemoveAtClose);
+            f->_flags &= static_cast<std::uint8_t>(~kFlagRemoveAtClose);
         }
     }
     stream_release(f, keep_record);
@@ -40,12 +40,13 @@ int stream_close(FILE *f, bool keep_record) {
 
 int fclose(FILE *f) {
     if (!stream_argument_ok(f)) return -1;
-    StreamListGuard list("fclose", 46, 58);
+    LockGuard list(&runtime_globals.stream_list_lock, FatalSite::kFcloseListRelease);
+    if (!list.held()) return -1;
     if (!stream_in_list(f)) return -1;
     int result;
     {
-        StreamGuard guard(f, "fclose", 50);
-        if (!guard.ok()) return -1;
+        LockGuard guard(stream_lock(f), FatalSite::kFcloseRelease);
+        if (!guard.held()) return -1;
         result = stream_close(f, true);
     }
     // The record goes after its lock is let go.
@@ -60,12 +61,12 @@ int stream_close_all() {
     bool failed = false;
     FILE *s = stream_list_head();
     while (s != nullptr) {
-        FILE *next = s->next;
-        if (!(s->flags & kFlagStandard)) {
+        FILE *next = s->_next;
+        if (!(s->_flags & kFlagStandard)) {
             int rc;
             {
-                StreamGuard guard(s, "_fcloseall", 74);
-                rc = guard.ok() ? stream_close(s, true) : -1;
+                LockGuard guard(stream_lock(s), FatalSite::kFcloseallRelease);
+                rc = guard.held() ? stream_close(s, true) : -1;
             }
             stream_release(s, false);
             if (rc == 0)
@@ -79,7 +80,8 @@ int stream_close_all() {
 }
 
 int _fcloseall() {
-    StreamListGuard list("_fcloseall", 90, 92);
+    LockGuard list(&runtime_globals.stream_list_lock, FatalSite::kFcloseallListRelease);
+    if (!list.held()) return -1;
     return stream_close_all();
 }
 

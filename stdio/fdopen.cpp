@@ -37,20 +37,21 @@ FILE *_fdopen(int handle, const char *mode) {
         set_errno(kErrBadHandle);
         return nullptr;
     }
-    StreamListGuard list("fdopen", 42, 60);
+    LockGuard list(&runtime_globals.stream_list_lock, FatalSite::kFdopenListRelease);
+    if (!list.held()) return nullptr;
     DdOptions dd;
     FILE *f = stream_create(options, &dd);
     if (f == nullptr) return nullptr;
-    f->kind = kKindFile;
-    f->handle = static_cast<std::uint32_t>(handle);
+    f->_kind = kKindFile;
+    f->_handle = static_cast<std::uint32_t>(handle);
     stream_query_device(f);
     bool ok = stream_position_at_open(f) && stream_allocate_buffer(f);
     if (!ok) {
-        f->handle = 0xFFFFFFFFu;  // the program's handle stays open
+        f->_handle = 0xFFFFFFFFu;  // the program's handle stays open
         stream_release(f, false);
         return nullptr;
     }
-    if (_get_handle_flags(handle) & kHandleCtrlZRemoved) f->more_flags |= kMoreCtrlZHandled;
+    if (_get_handle_flags(handle) & kHandleCtrlZRemoved) f->_more_flags |= kMoreCtrlZHandled;
     return f;
 }
 

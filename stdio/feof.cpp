@@ -5,24 +5,24 @@ namespace vrx {
 
 void clearerr(FILE *f) {
     if (!stream_argument_ok(f)) return;
-    StreamGuard guard(f, "clearerr", 10);
-    if (!guard.ok()) return;
-    f->status = 0;
-    f->reserved1[0] = f->reserved1[1] = f->reserved1[2] = 0;
+    LockGuard guard(stream_lock(f), FatalSite::kClearerrRelease);
+    if (!guard.held()) return;
+    f->_status = 0;
+    f->_reserved1[0] = f->_reserved1[1] = f->_reserved1[2] = 0;
 }
 
 int feof(FILE *f) {
     if (!stream_argument_ok(f)) return 0;
-    StreamGuard guard(f, "feof", 19);
-    if (!guard.ok()) return 0;
-    return f->status & kStatusEof;
+    LockGuard guard(stream_lock(f), FatalSite::kFeofRelease);
+    if (!guard.held()) return 0;
+    return f->_status & kStatusEof;
 }
 
 int ferror(FILE *f) {
     if (!stream_argument_ok(f)) return 1;
-    StreamGuard guard(f, "ferror", 26);
-    if (!guard.ok()) return 1;
-    return f->status & kStatusError;
+    LockGuard guard(stream_lock(f), FatalSite::kFerrorRelease);
+    if (!guard.held()) return 1;
+    return f->_status & kStatusError;
 }
 
 }  // namespace vrx

@@ -6,8 +6,8 @@ namespace vrx {
 
 int fgetc(FILE *f) {
     if (!stream_argument_ok(f)) return kEof;
-    StreamGuard guard(f, "fgetc", 11);
-    if (!guard.ok()) return kEof;
+    LockGuard guard(stream_lock(f), FatalSite::kFgetcRelease);
+    if (!guard.held()) return kEof;
     return stream_getc_unlocked(f);
 }
 

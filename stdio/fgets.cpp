@@ -11,14 +11,14 @@ namespace {
 std::size_t read_line(FILE *f, char *s, std::size_t limit) {
     std::size_t n = 0;
     while (n < limit) {
-        if (f->last_op == kOpRead && f->available != 0) {
+        if (f->_last_op == kOpRead && f->_available != 0) {
             // Straight from the buffer, up to the line feed.
-            std::uint32_t span = f->available < limit - n ? f->available : static_cast<std::uint32_t>(limit - n);
-            const auto *lf = static_cast<const char *>(memchr(f->cur, '\n', span));
-            std::uint32_t take = lf != nullptr ? static_cast<std::uint32_t>(lf - f->cur) + 1 : span;
-            memcpy(s + n, f->cur, take);
-            f->cur += take;
-            f->available -= take;
+            std::uint32_t span = f->_available < limit - n ? f->_available : static_cast<std::uint32_t>(limit - n);
+            const auto *lf = static_cast<const char *>(memchr(f->_cur, '\n', span));
+            std::uint32_t take = lf != nullptr ? static_cast<std::uint32_t>(lf - f->_cur) + 1 : span;
+            memcpy(s + n, f->_cur, take);
+            f->_cur += take;
+            f->_available -= take;
             n += take;
             if (lf != nullptr) break;
             continue;
@@ -35,10 +35,10 @@ std::size_t read_line(FILE *f, char *s, std::size_t limit) {
 
 char *fgets(char *s, int n, FILE *f) {
     if (!stream_argument_ok(f)) return nullptr;
-    StreamGuard guard(f, "fgets", 40);
-    if (!guard.ok()) return nullptr;
+    LockGuard guard(stream_lock(f), FatalSite::kFgetsRelease);
+    if (!guard.held()) return nullptr;
     if (n <= 0) {
-        f->status |= kStatusError;
+        f->_status |= kStatusError;
         return nullptr;
     }
     if (n == 1) {
@@ -54,8 +54,8 @@ char *fgets(char *s, int n, FILE *f) {
 char *gets(char *s) {
     FILE *f = *xdata::stdin;
     if (!stream_argument_ok(f)) return nullptr;
-    StreamGuard guard(f, "gets", 60);
-    if (!guard.ok()) return nullptr;
+    LockGuard guard(stream_lock(f), FatalSite::kGetsRelease);
+    if (!guard.held()) return nullptr;
     std::size_t n = 0;
     bool any = false;
     for (;;) {

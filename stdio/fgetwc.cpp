@@ -10,8 +10,8 @@ namespace {
 
 // Wide orientation; the lead-byte ranges are copied at that moment.
 void orient_wide(FILE *f) {
-    if (f->orientation == 0) {
-        f->orientation = 1;
+    if (f->_orientation == 0) {
+        f->_orientation = 1;
         stream_copy_lead_bytes(f);
     }
 }
@@ -33,8 +33,8 @@ int getwc_unlocked(FILE *f) {
 
 bool stream_is_lead_byte(const FILE *f, int byte) {
     for (int i = 0; i < 16; i += 2) {
-        int low = f->lead_bytes[i];
-        int high = f->lead_bytes[i + 1];
+        int low = f->_lead_bytes[i];
+        int high = f->_lead_bytes[i + 1];
         if (low == 0 && high == 0) break;
         if (byte >= low && byte <= high) return true;
     }
@@ -43,8 +43,8 @@ bool stream_is_lead_byte(const FILE *f, int byte) {
 
 unsigned fgetwc(FILE *f) {
     if (!stream_argument_ok(f)) return 0xFFFFFFFFu;
-    StreamGuard guard(f, "fgetwc", 44);
-    if (!guard.ok()) return 0xFFFFFFFFu;
+    LockGuard guard(stream_lock(f), FatalSite::kFgetwcRelease);
+    if (!guard.held()) return 0xFFFFFFFFu;
     return static_cast<unsigned>(getwc_unlocked(f));
 }
 
@@ -54,10 +54,10 @@ unsigned getwchar() { return fgetwc(*xdata::stdin); }
 
 char16_t *fgetws(char16_t *s, int n, FILE *f) {
     if (!stream_argument_ok(f)) return nullptr;
-    StreamGuard guard(f, "fgetws", 55);
-    if (!guard.ok()) return nullptr;
+    LockGuard guard(stream_lock(f), FatalSite::kFgetwsRelease);
+    if (!guard.held()) return nullptr;
     if (n <= 0) {
-        f->status |= kStatusError;
+        f->_status |= kStatusError;
         return nullptr;
     }
     int count = 0;
@@ -78,10 +78,10 @@ unsigned ungetwc(unsigned wc, FILE *f) {
         set_errno(kErrPushbackEof);
         return 0xFFFFFFFFu;
     }
-    StreamGuard guard(f, "ungetwc", 81);
-    if (!guard.ok()) return 0xFFFFFFFFu;
+    LockGuard guard(stream_lock(f), FatalSite::kUngetwcRelease);
+    if (!guard.held()) return 0xFFFFFFFFu;
     orient_wide(f);
-    bool double_byte = f->lead_bytes[0] != 0 || f->lead_bytes[1] != 0;
+    bool double_byte = f->_lead_bytes[0] != 0 || f->_lead_bytes[1] != 0;
     if (wc > 255) {
         int high = static_cast<int>(wc >> 8);
         int low = static_cast<int>(wc & 0xFF);
@@ -105,13 +105,13 @@ unsigned ungetwc(unsigned wc, FILE *f) {
 
 int fwide(FILE *f, int mode) {
     if (!stream_argument_ok(f)) return 0;
-    StreamGuard guard(f, "fwide", 105);
-    if (!guard.ok()) return 0;
+    LockGuard guard(stream_lock(f), FatalSite::kFwideRelease);
+    if (!guard.held()) return 0;
     if (mode > 0)
         orient_wide(f);
-    else if (mode < 0 && f->orientation == 0)
-        f->orientation = -1;
-    return f->orientation;
+    else if (mode < 0 && f->_orientation == 0)
+        f->_orientation = -1;
+    return f->_orientation;
 }
 
 }  // namespace vrx

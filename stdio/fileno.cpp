@@ -7,19 +7,19 @@ namespace vrx {
 
 int _fileno(FILE *f) {
     if (!stream_argument_ok(f)) return -1;
-    StreamGuard guard(f, "fileno", 12);
-    if (!guard.ok()) return -1;
-    if (f->kind == kKindMemory) {
+    LockGuard guard(stream_lock(f), FatalSite::kFilenoRelease);
+    if (!guard.held()) return -1;
+    if (f->_kind == kKindMemory) {
         set_errno(kErrMemoryStream);
         return -1;
     }
-    std::uint32_t flags = static_cast<std::uint32_t>(_get_handle_flags(static_cast<int>(f->handle)));
+    std::uint32_t flags = static_cast<std::uint32_t>(_get_handle_flags(static_cast<int>(f->_handle)));
     flags &= ~(kHandleText | kHandleAppend | kHandleCtrlZRemoved);
-    if (f->text) flags |= kHandleText;
-    if (f->access & kAccessAppend) flags |= kHandleAppend;
-    if (f->more_flags & kMoreCtrlZHandled) flags |= kHandleCtrlZRemoved;
-    handle_table_set_flags(f->handle, flags);
-    return static_cast<int>(f->handle);
+    if (f->_text) flags |= kHandleText;
+    if (f->_access & kAccessAppend) flags |= kHandleAppend;
+    if (f->_more_flags & kMoreCtrlZHandled) flags |= kHandleCtrlZRemoved;
+    handle_table_set_flags(f->_handle, flags);
+    return static_cast<int>(f->_handle);
 }
 
 }  // namespace vrx

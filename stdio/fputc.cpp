@@ -6,8 +6,8 @@ namespace vrx {
 
 int fputc(int c, FILE *f) {
     if (!stream_argument_ok(f)) return kEof;
-    StreamGuard guard(f, "fputc", 11);
-    if (!guard.ok()) return kEof;
+    LockGuard guard(stream_lock(f), FatalSite::kFputcRelease);
+    if (!guard.held()) return kEof;
     return stream_putc_unlocked(c, f);
 }
 

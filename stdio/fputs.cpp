@@ -7,8 +7,8 @@ namespace vrx {
 
 int fputs(const char *s, FILE *f) {
     if (!stream_argument_ok(f)) return kEof;
-    StreamGuard guard(f, "fputs", 10);
-    if (!guard.ok()) return kEof;
+    LockGuard guard(stream_lock(f), FatalSite::kFputsRelease);
+    if (!guard.held()) return kEof;
     std::size_t n = strlen(s);
     if (n == 0) return 0;
     return stream_write_unlocked(f, s, n) == n ? 0 : kEof;
@@ -17,8 +17,8 @@ int fputs(const char *s, FILE *f) {
 int puts(const char *s) {
     FILE *f = *xdata::stdout;
     if (!stream_argument_ok(f)) return kEof;
-    StreamGuard guard(f, "puts", 20);
-    if (!guard.ok()) return kEof;
+    LockGuard guard(stream_lock(f), FatalSite::kPutsRelease);
+    if (!guard.held()) return kEof;
     std::size_t n = strlen(s);
     if (n != 0 && stream_write_unlocked(f, s, n) != n) return kEof;
     return stream_putc_unlocked('\n', f) == kEof ? kEof : 0;

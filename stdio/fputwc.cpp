@@ -7,11 +7,11 @@ namespace vrx {
 namespace {
 
 unsigned putwc_unlocked(unsigned wc, FILE *f) {
-    if (f->orientation == 0) {
-        f->orientation = 1;
+    if (f->_orientation == 0) {
+        f->_orientation = 1;
         stream_copy_lead_bytes(f);
     }
-    bool double_byte = f->lead_bytes[0] != 0 || f->lead_bytes[1] != 0;
+    bool double_byte = f->_lead_bytes[0] != 0 || f->_lead_bytes[1] != 0;
     if (wc > 255) {
         int high = static_cast<int>(wc >> 8);
         int low = static_cast<int>(wc & 0xFF);
@@ -33,8 +33,8 @@ unsigned putwc_unlocked(unsigned wc, FILE *f) {
 
 unsigned fputwc(unsigned wc, FILE *f) {
     if (!stream_argument_ok(f)) return 0xFFFFFFFFu;
-    StreamGuard guard(f, "fputwc", 35);
-    if (!guard.ok()) return 0xFFFFFFFFu;
+    LockGuard guard(stream_lock(f), FatalSite::kFputwcRelease);
+    if (!guard.held()) return 0xFFFFFFFFu;
     return putwc_unlocked(wc, f);
 }
 
@@ -44,8 +44,8 @@ unsigned putwchar(unsigned wc) { return fputwc(wc, *xdata::stdout); }
 
 int fputws(const char16_t *s, FILE *f) {
     if (!stream_argument_ok(f)) return -1;
-    StreamGuard guard(f, "fputws", 48);
-    if (!guard.ok()) return -1;
+    LockGuard guard(stream_lock(f), FatalSite::kFputwsRelease);
+    if (!guard.held()) return -1;
     for (; *s != 0; ++s)
         if (putwc_unlocked(*s, f) == 0xFFFFFFFFu) return -1;
     return 0;

@@ -21,8 +21,8 @@ std::size_t fread(void *data, std::size_t size, std::size_t count, FILE *f) {
     if (!stream_argument_ok(f)) return 0;
     std::size_t bytes = 0;
     if (size == 0 || count == 0 || !block_bytes(size, count, &bytes)) return 0;
-    StreamGuard guard(f, "fread", 28);
-    if (!guard.ok()) return 0;
+    LockGuard guard(stream_lock(f), FatalSite::kFreadRelease);
+    if (!guard.held()) return 0;
     return stream_read_unlocked(f, data, bytes) / size;
 }
 
@@ -30,8 +30,8 @@ std::size_t fwrite(const void *data, std::size_t size, std::size_t count, FILE *
     if (!stream_argument_ok(f)) return 0;
     std::size_t bytes = 0;
     if (size == 0 || count == 0 || !block_bytes(size, count, &bytes)) return 0;
-    StreamGuard guard(f, "fwrite", 38);
-    if (!guard.ok()) return 0;
+    LockGuard guard(stream_lock(f), FatalSite::kFwriteRelease);
+    if (!guard.held()) return 0;
     return stream_write_unlocked(f, data, bytes) / size;
 }
 

@@ -12,19 +12,19 @@ namespace {
 constexpr std::uint32_t kZeroPage = 4096;
 
 void after_move(FILE *f) {
-    f->status &= static_cast<std::uint8_t>(~kStatusEof);
+    f->_status &= static_cast<std::uint8_t>(~kStatusEof);
     stream_discard_input(f);
-    f->last_op = kOpSeek;
+    f->_last_op = kOpSeek;
 }
 
 bool move_to(FILE *f, std::int32_t offset, std::uint32_t origin) {
     std::uint32_t pos = 0;
-    std::uint32_t rc = _SysSetFilePtr(f->handle, offset, origin, &pos);
+    std::uint32_t rc = _SysSetFilePtr(f->_handle, offset, origin, &pos);
     if (rc != 0) {
         stream_fail_os(f, rc);
         return false;
     }
-    f->position = pos;
+    f->_position = pos;
     return true;
 }
 
@@ -34,14 +34,14 @@ bool extend_with_zeros(FILE *f, std::uint32_t count) {
     while (count != 0) {
         std::uint32_t part = count < kZeroPage ? count : kZeroPage;
         std::uint32_t written = 0;
-        std::uint32_t rc = _SysWriteFile(f->handle, zeros, part, &written);
+        std::uint32_t rc = _SysWriteFile(f->_handle, zeros, part, &written);
         if (rc != 0 || written != part) {
             std::uint32_t pos = 0;
-            if (written != 0) _SysSetFilePtr(f->handle, -static_cast<std::int32_t>(written), PLAT_FILE_CURRENT, &pos);
+            if (written != 0) _SysSetFilePtr(f->_handle, -static_cast<std::int32_t>(written), PLAT_FILE_CURRENT, &pos);
             stream_fail_os(f, rc != 0 ? rc : static_cast<std::uint32_t>(kErrEndOfFile));
             return false;
         }
-        f->position += written;
+        f->_position += written;
         count -= part;
     }
     return true;
@@ -49,12 +49,12 @@ bool extend_with_zeros(FILE *f, std::uint32_t count) {
 
 int seek_file(FILE *f, long offset, int origin) {
     if (origin == PLAT_FILE_CURRENT && offset == 0) return 0;
-    std::uint32_t here = f->position;
-    if (_SysSetFilePtr(f->handle, 0, PLAT_FILE_CURRENT, &here) != 0) here = f->position;
+    std::uint32_t here = f->_position;
+    if (_SysSetFilePtr(f->_handle, 0, PLAT_FILE_CURRENT, &here) != 0) here = f->_position;
     std::uint32_t size = 0;
     if (!move_to(f, 0, PLAT_FILE_END)) return -1;
-    size = f->position;
-    if (f->text) {
+    size = f->_position;
+    if (f->_text) {
         if (origin == PLAT_FILE_BEGIN) {
             if (static_cast<unsigned long>(offset) > size) {
                 stream_fail(f, kErrBadSeek);
@@ -73,7 +73,7 @@ int seek_file(FILE *f, long offset, int origin) {
         return -1;
     }
     if (target <= size) return move_to(f, static_cast<std::int32_t>(target), PLAT_FILE_BEGIN) ? 0 : -1;
-    if (!(f->access & (kAccessWrite | kAccessAppend | kAccessUpdate))) return 0;  // stays at the end
+    if (!(f->_access & (kAccessWrite | kAccessAppend | kAccessUpdate))) return 0;  // stays at the end
     return extend_with_zeros(f, static_cast<std::uint32_t>(target - size)) ? 0 : -1;
 }
 
@@ -85,22 +85,22 @@ int fseek(FILE *f, long offset, int origin) {
         set_errno(kErrBadSeek);
         return -1;
     }
-    StreamGuard guard(f, "fseek", 86);
-    if (!guard.ok()) return -1;
-    if (origin == PLAT_FILE_CURRENT) offset -= static_cast<long>(f->pushback_count);
-    if (f->status & kStatusError) {
+    LockGuard guard(stream_lock(f), FatalSite::kFseekRelease);
+    if (!guard.held()) return -1;
+    if (origin == PLAT_FILE_CURRENT) offset -= static_cast<long>(f->_pushback_count);
+    if (f->_status & kStatusError) {
         set_errno(kErrStreamError);
         return -1;
     }
-    if (f->flags & kFlagDevice) {
+    if (f->_flags & kFlagDevice) {
         set_errno(kErrSeekDevice);
         return -1;
     }
-    if (f->text && offset != 0 && origin != PLAT_FILE_BEGIN) {
+    if (f->_text && offset != 0 && origin != PLAT_FILE_BEGIN) {
         set_errno(kErrBadSeek);
         return -1;
     }
-    if (f->kind == kKindMemory) {
+    if (f->_kind == kKindMemory) {
         set_errno(kErrMemoryStream);
         return -1;
     }
@@ -112,54 +112,54 @@ int fseek(FILE *f, long offset, int origin) {
 
 int fsetpos(FILE *f, const StreamPosition *pos) {
     if (!stream_argument_ok(f)) return -1;
-    StreamGuard guard(f, "fsetpos", 116);
-    if (!guard.ok()) return -1;
-    if (f->status & kStatusError) {
+    LockGuard guard(stream_lock(f), FatalSite::kFsetposRelease);
+    if (!guard.held()) return -1;
+    if (f->_status & kStatusError) {
         set_errno(kErrStreamError);
         return -1;
     }
-    if (f->flags & kFlagDevice) {
+    if (f->_flags & kFlagDevice) {
         set_errno(kErrSeekDevice);
         return -1;
     }
-    if (static_cast<std::int32_t>(pos->position) < 0) {
+    if (static_cast<std::int32_t>(pos->_position) < 0) {
         stream_fail(f, kErrPositionRange);
         return -1;
     }
     if (stream_flush(f) != 0) return -1;
     std::uint32_t at = 0;
-    std::uint32_t rc = _SysSetFilePtr(f->handle, static_cast<std::int32_t>(pos->position), PLAT_FILE_BEGIN, &at);
+    std::uint32_t rc = _SysSetFilePtr(f->_handle, static_cast<std::int32_t>(pos->_position), PLAT_FILE_BEGIN, &at);
     if (rc != 0) {
         stream_fail_os(f, rc);
         return -1;
     }
-    f->position = at;
+    f->_position = at;
     after_move(f);
     return 0;
 }
 
 void rewind(FILE *f) {
     if (!stream_argument_ok(f)) return;
-    StreamGuard guard(f, "rewind", 141);
-    if (!guard.ok()) return;
-    if (f->flags & kFlagDevice) {
+    LockGuard guard(stream_lock(f), FatalSite::kRewindRelease);
+    if (!guard.held()) return;
+    if (f->_flags & kFlagDevice) {
         set_errno(kErrSeekDevice);
         return;
     }
-    f->status &= static_cast<std::uint8_t>(~kStatusError);
-    if (f->buffer != nullptr && stream_flush(f) != 0) {
+    f->_status &= static_cast<std::uint8_t>(~kStatusError);
+    if (f->_buffer != nullptr && stream_flush(f) != 0) {
         // The buffer is emptied anyway.
-        f->status &= static_cast<std::uint8_t>(~kStatusError);
+        f->_status &= static_cast<std::uint8_t>(~kStatusError);
     }
     stream_discard_input(f);
     std::uint32_t at = 0;
-    std::uint32_t rc = _SysSetFilePtr(f->handle, 0, PLAT_FILE_BEGIN, &at);
+    std::uint32_t rc = _SysSetFilePtr(f->_handle, 0, PLAT_FILE_BEGIN, &at);
     if (rc != 0) {
         stream_fail_os(f, rc);
         return;
     }
-    f->position = at;
-    f->status = 0;
+    f->_position = at;
+    f->_status = 0;
     after_move(f);
 }
 

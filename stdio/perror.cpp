@@ -1,6 +1,6 @@
 // perror: the text of errno, after the caller's prefix, on standard error.
 #include "runtime/exported_data.h"
-#include "runtime/messages.h"
+#include "runtime/messages/messages.h"
 #include "stdio/stream_internal.h"
 #include "string/string_functions.h"
 
@@ -12,8 +12,8 @@ void perror(const char *s) {
     const char *text = _strerror(s);
     FILE *f = *xdata::stderr;
     if (text == nullptr || f == nullptr) return;
-    StreamGuard guard(f, "perror", 17);
-    if (!guard.ok()) return;
+    LockGuard guard(stream_lock(f), FatalSite::kPerrorRelease);
+    if (!guard.held()) return;
     stream_write_unlocked(f, text, strlen(text));
     _CrtGetLocalData()->errno_value = saved_errno;
 }

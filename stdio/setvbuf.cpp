@@ -15,13 +15,13 @@ int setvbuf(FILE *f, char *buf, int mode, std::size_t size) {
         set_errno(kErrBufferNoSize);
         return -1;
     }
-    StreamGuard guard(f, "setvbuf", 22);
-    if (!guard.ok()) return -1;
-    if (f->kind == kKindMemory) {
+    LockGuard guard(stream_lock(f), FatalSite::kSetvbufRelease);
+    if (!guard.held()) return -1;
+    if (f->_kind == kKindMemory) {
         set_errno(kErrMemoryStream);
         return -1;
     }
-    if (f->last_op != kOpNone) {
+    if (f->_last_op != kOpNone) {
         set_errno(kErrBufferAfterIo);
         return -1;
     }
@@ -41,17 +41,17 @@ int setvbuf(FILE *f, char *buf, int mode, std::size_t size) {
             }
         }
     }
-    if (f->buffer != nullptr && !(f->flags & kFlagUserBuffer)) free(f->buffer);
-    free(f->cr_marks);
-    f->cr_marks = nullptr;
-    f->removed_cr = 0;
-    f->flags = supplied ? (f->flags | kFlagUserBuffer) : (f->flags & static_cast<std::uint8_t>(~kFlagUserBuffer));
-    f->buffer = buffer;
-    f->cur = buffer;
-    f->buffering = static_cast<std::uint32_t>(mode);
-    f->buffer_size = length;
-    f->available = 0;
-    f->held = 0;
+    if (f->_buffer != nullptr && !(f->_flags & kFlagUserBuffer)) free(f->_buffer);
+    free(f->_cr_marks);
+    f->_cr_marks = nullptr;
+    f->_removed_cr = 0;
+    f->_flags = supplied ? (f->_flags | kFlagUserBuffer) : (f->_flags & static_cast<std::uint8_t>(~kFlagUserBuffer));
+    f->_buffer = buffer;
+    f->_cur = buffer;
+    f->_buffering = static_cast<std::uint32_t>(mode);
+    f->_buffer_size = length;
+    f->_available = 0;
+    f->_held = 0;
     return 0;
 }
 

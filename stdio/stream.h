@@ -8,8 +8,10 @@
 #include <cstdint>
 
 #include "runtime/deferral.h"
+#include "runtime/exported_data.h"
 #include "runtime/runtime_data.h"
 #include "runtime/runtime_lock.h"
+#include "include/_vrx/stdio_records.h"
 
 namespace vrx {
 
@@ -89,110 +91,39 @@ enum : int {
     kErrBadMultibyte = 52,
 };
 
-struct __attribute__((packed)) FILE {
-    char *cur;
-    std::uint32_t removed_cr;  // text input: carriage returns dropped from the buffer's current fill
-    std::uint8_t status;
-    std::uint8_t reserved1[3];  // cleared with status
-    std::uint32_t buffer_size;
-    std::uint32_t pushback_count;
-    std::uint8_t *cr_marks;  // text input: one bit per buffer byte, set on a line feed whose carriage return was dropped
-    std::uint8_t pushback[2];
-    std::uint8_t reserved3;
-    std::uint8_t last_op;
-    std::int8_t orientation;
-    char *buffer;
-    std::uint32_t available;
-    std::uint32_t held;
-    std::uint8_t reserved4[3];
-    RuntimeLock lock;
-    std::uint32_t handle;
-    FILE *next;
-    FILE *previous;
-    char *dd_name;
-    char *file_name;
-    std::uint8_t text;
-    std::uint8_t kind;
-    std::int16_t lookahead;
-    std::uint32_t access;
-    std::uint8_t reserved5[2];
-    std::uint8_t lead_bytes[16];
-    std::uint8_t reserved6[2];
-    std::uint32_t buffering;
-    std::uint8_t flags;
-    std::uint8_t more_flags;
-    std::uint8_t reserved7[2];
-    std::uint32_t position;
-    void *memory_block;
-    std::uint32_t memory_offset;
-    std::uint32_t reserved8;  // 0 at open
-    std::uint8_t reserved9;   // 3 at open
-    std::uint8_t reserved10[3];
-};
+using FILE = ::_FILE;  // include/_vrx/stdio_records.h, the record programs see
 
 static_assert(sizeof(FILE) == 140);
-static_assert(offsetof(FILE, cur) == 0 && offsetof(FILE, status) == 8 && offsetof(FILE, buffer_size) == 12 &&
-              offsetof(FILE, pushback_count) == 16 && offsetof(FILE, pushback) == 24 &&
-              offsetof(FILE, last_op) == 27 && offsetof(FILE, orientation) == 28 && offsetof(FILE, buffer) == 29 &&
-              offsetof(FILE, available) == 33 && offsetof(FILE, held) == 37 && offsetof(FILE, lock) == 44 &&
-              offsetof(FILE, handle) == 64 && offsetof(FILE, next) == 68 && offsetof(FILE, previous) == 72 &&
-              offsetof(FILE, dd_name) == 76 && offsetof(FILE, file_name) == 80 && offsetof(FILE, text) == 84 &&
-              offsetof(FILE, kind) == 85 && offsetof(FILE, lookahead) == 86 && offsetof(FILE, access) == 88 &&
-              offsetof(FILE, lead_bytes) == 94 && offsetof(FILE, buffering) == 112 && offsetof(FILE, flags) == 116 &&
-              offsetof(FILE, more_flags) == 117 && offsetof(FILE, position) == 120 &&
-              offsetof(FILE, memory_block) == 124 && offsetof(FILE, memory_offset) == 128 &&
-              offsetof(FILE, reserved8) == 132 && offsetof(FILE, reserved9) == 136);
+static_assert(offsetof(FILE, _cur) == 0 && offsetof(FILE, _status) == 8 && offsetof(FILE, _buffer_size) == 12 &&
+              offsetof(FILE, _pushback_count) == 16 && offsetof(FILE, _pushback) == 24 &&
+              offsetof(FILE, _last_op) == 27 && offsetof(FILE, _orientation) == 28 && offsetof(FILE, _buffer) == 29 &&
+              offsetof(FILE, _available) == 33 && offsetof(FILE, _held) == 37 && offsetof(FILE, _lock) == 44 &&
+              offsetof(FILE, _handle) == 64 && offsetof(FILE, _next) == 68 && offsetof(FILE, _previous) == 72 &&
+              offsetof(FILE, _dd_name) == 76 && offsetof(FILE, _file_name) == 80 && offsetof(FILE, _text) == 84 &&
+              offsetof(FILE, _kind) == 85 && offsetof(FILE, _lookahead) == 86 && offsetof(FILE, _access) == 88 &&
+              offsetof(FILE, _lead_bytes) == 94 && offsetof(FILE, _buffering) == 112 && offsetof(FILE, _flags) == 116 &&
+              offsetof(FILE, _more_flags) == 117 && offsetof(FILE, _position) == 120 &&
+              offsetof(FILE, _memory_block) == 124 && offsetof(FILE, _memory_offset) == 128 &&
+              offsetof(FILE, _reserved8) == 132 && offsetof(FILE, _reserved9) == 136);
+// The reserved places, two of which hold the text input's bookkeeping.
+static_assert(offsetof(FILE, _removed_cr) == 4 && offsetof(FILE, _reserved1) == 9 &&
+              offsetof(FILE, _cr_marks) == 20 && offsetof(FILE, _reserved3) == 26 &&
+              offsetof(FILE, _reserved4) == 41 && offsetof(FILE, _reserved5) == 92 &&
+              offsetof(FILE, _reserved6) == 110 && offsetof(FILE, _reserved7) == 118 &&
+              offsetof(FILE, _reserved10) == 137);
 
 // fpos_t: the byte position for a file stream (the memory file block and
 // the offset in it for a memory stream).
-struct StreamPosition {
-    std::uint32_t position;
-    std::uint32_t block;
-};
-static_assert(sizeof(StreamPosition) == 8);
+using StreamPosition = ::_FPOS_T;
+static_assert(sizeof(StreamPosition) == 8 && offsetof(StreamPosition, _block) == 4);
 
 // The lock sits at a multiple of 4 in a record that is itself aligned to 4.
 inline RuntimeLock *stream_lock(FILE *f) {
-    return reinterpret_cast<RuntimeLock *>(reinterpret_cast<unsigned char *>(f) + offsetof(FILE, lock));
+    return reinterpret_cast<RuntimeLock *>(reinterpret_cast<unsigned char *>(f) + offsetof(FILE, _lock));
 }
 
 // The three standard stream records: input, output, error.
 extern FILE standard_stream_records[3];
-
-// Holds a stream's lock (and the deferral of asynchronous signals) for a
-// scope.  An uncontended request and release are one instruction each.
-class StreamGuard {
-public:
-    StreamGuard(FILE *f, const char *function, unsigned line) : lock_(stream_lock(f)), function_(function), line_(line) {
-        ok_ = sem_take_if_free(lock_) || _SemRequest(lock_, -1) == kSemOk;
-    }
-    ~StreamGuard() {
-        if (!ok_) return;
-        if (sem_count_decrement(lock_) && sem_release_wake(lock_) != kSemOk) _CrtInternalError(function_, line_);
-    }
-    bool ok() const { return ok_; }
-    StreamGuard(const StreamGuard &) = delete;
-    StreamGuard &operator=(const StreamGuard &) = delete;
-
-private:
-    DeferralScope deferral_;
-    RuntimeLock *lock_;
-    const char *function_;
-    unsigned line_;
-    bool ok_;
-};
-
-// The stream-list lock for a scope; a lock that cannot be taken or released
-// is fatal.
-class StreamListGuard {
-public:
-    StreamListGuard(const char *function, unsigned request_line, unsigned release_line)
-        : guard_(runtime_globals.stream_list_lock, function, request_line, release_line) {}
-
-private:
-    DeferralScope deferral_;
-    LockGuard guard_;
-};
 
 inline FILE *stream_list_head() { return static_cast<FILE *>(runtime_globals.stream_list); }
 bool stream_in_list(FILE *f);
@@ -261,17 +192,17 @@ bool stream_write_buffer(FILE *f);
 
 // Sets the error bit with errno.
 inline void stream_fail(FILE *f, int err) {
-    f->status |= kStatusError;
+    f->_status |= kStatusError;
     set_errno(err);
 }
 inline void stream_fail_os(FILE *f, std::uint32_t rc) {
-    f->status |= kStatusError;
+    f->_status |= kStatusError;
     set_os_error(rc);
 }
 
 // Bytes of the buffer not yet delivered (the count from before the first
 // pushback while characters are pushed back).
-inline std::uint32_t stream_unread(const FILE *f) { return f->pushback_count != 0 ? f->held : f->available; }
+inline std::uint32_t stream_unread(const FILE *f) { return f->_pushback_count != 0 ? f->_held : f->_available; }
 // Carriage returns dropped from the bytes of the buffer not yet delivered.
 std::uint32_t stream_removed_in_unread(const FILE *f);
 void stream_copy_lead_bytes(FILE *f);
@@ -281,5 +212,10 @@ bool stream_is_lead_byte(const FILE *f, int byte);
 void stream_discard_input(FILE *f);
 
 }  // namespace vrx
+
+// The standard streams' pointers (stdio/exported_data.cpp).
+VRX_DECLARE_EXPORTED_DATA(::_FILE *, stdin);
+VRX_DECLARE_EXPORTED_DATA(::_FILE *, stdout);
+VRX_DECLARE_EXPORTED_DATA(::_FILE *, stderr);
 
 #endif

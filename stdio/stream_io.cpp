@@ -18,14 +18,14 @@ constexpr char kCtrlZ = 26;
 inline std::uint32_t min_u32(std::uint32_t a, std::uint32_t b) { return a < b ? a : b; }
 
 void set_eof(FILE *f) {
-    f->status |= kStatusEof;
+    f->_status |= kStatusEof;
     set_errno(kErrEndOfFile);
 }
 
 // Moves the handle back by one byte (the end-of-file mark rules).
 void step_back(FILE *f) {
     std::uint32_t pos = 0;
-    if (_SysSetFilePtr(f->handle, -1, PLAT_FILE_CURRENT, &pos) == 0) f->position = pos;
+    if (_SysSetFilePtr(f->_handle, -1, PLAT_FILE_CURRENT, &pos) == 0) f->_position = pos;
 }
 
 }  // namespace
@@ -35,42 +35,42 @@ void step_back(FILE *f) {
 // status bits and errno set.
 std::uint32_t stream_raw_read(FILE *f, char *dst, std::uint32_t want) {
     std::uint32_t n = 0;
-    if (f->lookahead != -1) {
-        dst[0] = static_cast<char>(f->lookahead);
-        f->lookahead = -1;
+    if (f->_lookahead != -1) {
+        dst[0] = static_cast<char>(f->_lookahead);
+        f->_lookahead = -1;
         n = 1;
         if (want == 1) return 1;
     }
-    if (f->more_flags & kMoreHardEnd) {
+    if (f->_more_flags & kMoreHardEnd) {
         if (n == 0) set_eof(f);
         return n;
     }
     std::uint32_t got = 0;
-    std::uint32_t rc = _SysReadFile(f->handle, dst + n, want - n, &got);
+    std::uint32_t rc = _SysReadFile(f->_handle, dst + n, want - n, &got);
     if (rc != 0) {
         stream_fail_os(f, rc);
         return n;
     }
-    f->position += got;
+    f->_position += got;
     if (got == 0) {
         if (n == 0) set_eof(f);
         return n;
     }
-    if (f->text) {
+    if (f->_text) {
         char *data = dst + n;
-        if (f->flags & kFlagDevice) {
+        if (f->_flags & kFlagDevice) {
             auto *z = static_cast<char *>(memchr(data, kCtrlZ, got));
             if (z != nullptr) {
                 got = static_cast<std::uint32_t>(z - data);
-                f->more_flags |= kMoreHardEnd;
+                f->_more_flags |= kMoreHardEnd;
             }
-        } else if (!(f->more_flags & kMoreCtrlZHandled) && data[got - 1] == kCtrlZ) {
+        } else if (!(f->_more_flags & kMoreCtrlZHandled) && data[got - 1] == kCtrlZ) {
             bool keep = false;
             if (got == want - n) {
                 // The request was filled: the mark is data unless nothing follows it.
                 char next = 0;
                 std::uint32_t more = 0;
-                if (_SysReadFile(f->handle, &next, 1, &more) == 0 && more == 1) {
+                if (_SysReadFile(f->_handle, &next, 1, &more) == 0 && more == 1) {
                     step_back(f);
                     keep = true;
                 }
@@ -130,7 +130,7 @@ std::uint32_t stream_translate_input(FILE *f, const char *raw, std::uint32_t n, 
         }
         // The carriage return ends the chunk.
         if (n > 1) {
-            f->lookahead = '\r';
+            f->_lookahead = '\r';
         } else {
             char next = 0;
             if (stream_raw_read(f, &next, 1) == 1) {
@@ -140,11 +140,11 @@ std::uint32_t stream_translate_input(FILE *f, const char *raw, std::uint32_t n, 
                     dst[out++] = '\n';
                 } else {
                     dst[out++] = '\r';
-                    f->lookahead = static_cast<unsigned char>(next);
+                    f->_lookahead = static_cast<unsigned char>(next);
                 }
             } else {
                 dst[out++] = '\r';
-                f->status &= static_cast<std::uint8_t>(~kStatusEof);
+                f->_status &= static_cast<std::uint8_t>(~kStatusEof);
             }
         }
         break;
@@ -156,39 +156,39 @@ namespace {
 
 // Refills the buffer of a buffered stream; false at end of file or on error.
 bool fill_buffer(FILE *f) {
-    std::uint32_t want = min_u32(f->buffer_size, kConversionBufferSize);
-    f->cur = f->buffer;
-    f->available = 0;
-    f->held = 0;
-    if (!f->text) {
-        std::uint32_t n = stream_raw_read(f, f->buffer, want);
-        f->available = n;
+    std::uint32_t want = min_u32(f->_buffer_size, kConversionBufferSize);
+    f->_cur = f->_buffer;
+    f->_available = 0;
+    f->_held = 0;
+    if (!f->_text) {
+        std::uint32_t n = stream_raw_read(f, f->_buffer, want);
+        f->_available = n;
         return n != 0;
     }
     char *raw = conversion_buffer();
     std::uint32_t n = stream_raw_read(f, raw, want);
     if (n == 0) return false;
-    if (f->removed_cr != 0 && f->cr_marks != nullptr) fill_bytes(f->cr_marks, 0, (f->buffer_size + 7) / 8);
-    f->removed_cr = 0;
-    if (f->cr_marks == nullptr && memchr(raw, '\r', n) != nullptr) {
-        f->cr_marks = static_cast<std::uint8_t *>(calloc((f->buffer_size + 7) / 8, 1));
-        if (f->cr_marks == nullptr) {
+    if (f->_removed_cr != 0 && f->_cr_marks != nullptr) fill_bytes(f->_cr_marks, 0, (f->_buffer_size + 7) / 8);
+    f->_removed_cr = 0;
+    if (f->_cr_marks == nullptr && memchr(raw, '\r', n) != nullptr) {
+        f->_cr_marks = static_cast<std::uint8_t *>(calloc((f->_buffer_size + 7) / 8, 1));
+        if (f->_cr_marks == nullptr) {
             // Without the marks, positions could not be told after this fill.
             stream_fail(f, kErrNoMemory);
-            f->lookahead = -1;
+            f->_lookahead = -1;
             return false;
         }
     }
     std::uint32_t removed = 0;
-    f->available = stream_translate_input(f, raw, n, f->buffer, f->cr_marks, &removed);
-    f->removed_cr = removed;
-    return f->available != 0;
+    f->_available = stream_translate_input(f, raw, n, f->_buffer, f->_cr_marks, &removed);
+    f->_removed_cr = removed;
+    return f->_available != 0;
 }
 
 // Reads into the caller's memory without the stream buffer: at most `want`
 // bytes, text translated.  0 at end of file or on error.
 std::uint32_t read_direct(FILE *f, char *dst, std::uint32_t want) {
-    if (!f->text) return stream_raw_read(f, dst, want);
+    if (!f->_text) return stream_raw_read(f, dst, want);
     char *raw = conversion_buffer();
     for (;;) {
         std::uint32_t n = stream_raw_read(f, raw, min_u32(want, kConversionBufferSize));
@@ -200,56 +200,56 @@ std::uint32_t read_direct(FILE *f, char *dst, std::uint32_t want) {
 }
 
 bool check_read(FILE *f) {
-    if (f->status & kStatusError) {
+    if (f->_status & kStatusError) {
         set_errno(kErrStreamError);
         return false;
     }
-    if (f->last_op == kOpWrite) {
+    if (f->_last_op == kOpWrite) {
         stream_fail(f, kErrReadAfterWrite);
         return false;
     }
-    if (!(f->access & (kAccessRead | kAccessUpdate))) {
+    if (!(f->_access & (kAccessRead | kAccessUpdate))) {
         stream_fail(f, kErrNotReadable);
         return false;
     }
-    if (f->orientation == 0) f->orientation = -1;
+    if (f->_orientation == 0) f->_orientation = -1;
     return true;
 }
 
 bool check_write(FILE *f) {
-    if (f->status & kStatusError) {
+    if (f->_status & kStatusError) {
         set_errno(kErrStreamError);
         return false;
     }
-    if (!(f->access & (kAccessWrite | kAccessAppend | kAccessUpdate))) {
+    if (!(f->_access & (kAccessWrite | kAccessAppend | kAccessUpdate))) {
         stream_fail(f, kErrNotWritable);
         return false;
     }
-    if (f->last_op == kOpRead) {
-        if (!(f->status & kStatusEof)) {
+    if (f->_last_op == kOpRead) {
+        if (!(f->_status & kStatusEof)) {
             stream_fail(f, kErrWriteAfterRead);
             return false;
         }
         stream_discard_input(f);
     }
-    if (f->orientation == 0) f->orientation = -1;
+    if (f->_orientation == 0) f->_orientation = -1;
     return true;
 }
 
 // Takes a pushed-back byte; the buffer's count comes back with the last one.
 inline int take_pushback(FILE *f) {
-    int c = f->pushback[--f->pushback_count];
-    if (f->pushback_count == 0) f->available = f->held;
+    int c = f->_pushback[--f->_pushback_count];
+    if (f->_pushback_count == 0) f->_available = f->_held;
     return c;
 }
 
 // The buffer of a stream that has not been writing, ready for writing.
 inline void start_writing(FILE *f) {
-    if (f->last_op == kOpWrite) return;
-    f->cur = f->buffer;
-    f->held = 0;
-    f->available = f->buffering == kBufferFull ? f->buffer_size : 0;
-    f->last_op = kOpWrite;
+    if (f->_last_op == kOpWrite) return;
+    f->_cur = f->_buffer;
+    f->_held = 0;
+    f->_available = f->_buffering == kBufferFull ? f->_buffer_size : 0;
+    f->_last_op = kOpWrite;
 }
 
 }  // namespace
@@ -259,18 +259,18 @@ inline void start_writing(FILE *f) {
 // or failed write sets the error bit.
 std::uint32_t stream_physical_write(FILE *f, const char *data, std::uint32_t n) {
     std::uint32_t pos = 0;
-    if ((f->access & kAccessAppend) && !(f->flags & kFlagDevice)) {
-        std::uint32_t rc = _SysSetFilePtr(f->handle, 0, PLAT_FILE_END, &pos);
+    if ((f->_access & kAccessAppend) && !(f->_flags & kFlagDevice)) {
+        std::uint32_t rc = _SysSetFilePtr(f->_handle, 0, PLAT_FILE_END, &pos);
         if (rc != 0) {
             stream_fail_os(f, rc);
             return 0;
         }
-        f->position = pos;
+        f->_position = pos;
     }
-    if (!f->text) {
+    if (!f->_text) {
         std::uint32_t written = 0;
-        std::uint32_t rc = _SysWriteFile(f->handle, data, n, &written);
-        f->position += written;
+        std::uint32_t rc = _SysWriteFile(f->_handle, data, n, &written);
+        f->_position += written;
         if (rc != 0) stream_fail_os(f, rc);
         return rc != 0 ? written : n;
     }
@@ -297,8 +297,8 @@ std::uint32_t stream_physical_write(FILE *f, const char *data, std::uint32_t n) 
             }
         }
         std::uint32_t written = 0;
-        std::uint32_t rc = _SysWriteFile(f->handle, area, fill, &written);
-        f->position += written;
+        std::uint32_t rc = _SysWriteFile(f->_handle, area, fill, &written);
+        f->_position += written;
         if (rc != 0 || written != fill) {
             // Count the caller's bytes whose translation reached the file.
             std::uint32_t out = 0;
@@ -320,42 +320,42 @@ std::uint32_t stream_physical_write(FILE *f, const char *data, std::uint32_t n) 
 // buffer is empty afterwards either way: what the system refused cannot be
 // written later.
 bool stream_write_buffer(FILE *f) {
-    std::uint32_t count = f->held;
-    bool ok = count == 0 || stream_physical_write(f, f->buffer, count) == count;
-    f->cur = f->buffer;
-    f->held = 0;
-    f->available = f->buffering == kBufferFull ? f->buffer_size : 0;
+    std::uint32_t count = f->_held;
+    bool ok = count == 0 || stream_physical_write(f, f->_buffer, count) == count;
+    f->_cur = f->_buffer;
+    f->_held = 0;
+    f->_available = f->_buffering == kBufferFull ? f->_buffer_size : 0;
     return ok;
 }
 
 int stream_getc_unlocked(FILE *f) {
-    if (f->last_op == kOpRead && f->available != 0) {
-        --f->available;
-        return static_cast<unsigned char>(*f->cur++);
+    if (f->_last_op == kOpRead && f->_available != 0) {
+        --f->_available;
+        return static_cast<unsigned char>(*f->_cur++);
     }
     if (!check_read(f)) return kEof;
-    if (f->pushback_count != 0) {
-        f->last_op = kOpRead;
+    if (f->_pushback_count != 0) {
+        f->_last_op = kOpRead;
         return take_pushback(f);
     }
-    if (f->kind == kKindMemory) {
+    if (f->_kind == kKindMemory) {
         set_errno(kErrMemoryStream);
         return kEof;
     }
-    if (f->buffer == nullptr) {
+    if (f->_buffer == nullptr) {
         char c = 0;
         if (read_direct(f, &c, 1) == 0) return kEof;
-        f->last_op = kOpRead;
+        f->_last_op = kOpRead;
         return static_cast<unsigned char>(c);
     }
-    if (f->last_op != kOpRead) {
-        f->cur = f->buffer;
-        f->available = 0;
+    if (f->_last_op != kOpRead) {
+        f->_cur = f->_buffer;
+        f->_available = 0;
     }
-    if (f->available == 0 && !fill_buffer(f)) return kEof;
-    f->last_op = kOpRead;
-    --f->available;
-    return static_cast<unsigned char>(*f->cur++);
+    if (f->_available == 0 && !fill_buffer(f)) return kEof;
+    f->_last_op = kOpRead;
+    --f->_available;
+    return static_cast<unsigned char>(*f->_cur++);
 }
 
 int stream_ungetc_unlocked(int c, FILE *f) {
@@ -363,69 +363,69 @@ int stream_ungetc_unlocked(int c, FILE *f) {
         set_errno(kErrPushbackEof);
         return kEof;
     }
-    if (f->status & kStatusError) {
+    if (f->_status & kStatusError) {
         set_errno(kErrStreamError);
         return kEof;
     }
-    if (f->last_op == kOpWrite) {
+    if (f->_last_op == kOpWrite) {
         stream_fail(f, kErrPushbackAfterWrite);
         return kEof;
     }
-    if (!(f->access & (kAccessRead | kAccessUpdate))) {
+    if (!(f->_access & (kAccessRead | kAccessUpdate))) {
         stream_fail(f, kErrNotReadable);
         return kEof;
     }
-    if (f->pushback_count >= 2) {
+    if (f->_pushback_count >= 2) {
         set_errno(kErrPushbackFull);
         return kEof;
     }
-    if (f->orientation == 0) f->orientation = -1;
-    if (f->pushback_count == 0) {
+    if (f->_orientation == 0) f->_orientation = -1;
+    if (f->_pushback_count == 0) {
         // A stream that was not reading has nothing buffered to come back to.
-        f->held = f->last_op == kOpRead ? f->available : 0;
-        if (f->last_op != kOpRead) f->cur = f->buffer;
+        f->_held = f->_last_op == kOpRead ? f->_available : 0;
+        if (f->_last_op != kOpRead) f->_cur = f->_buffer;
     }
-    f->pushback[f->pushback_count++] = static_cast<std::uint8_t>(c);
-    f->available = 0;
-    f->last_op = kOpRead;
-    f->status &= static_cast<std::uint8_t>(~kStatusEof);
+    f->_pushback[f->_pushback_count++] = static_cast<std::uint8_t>(c);
+    f->_available = 0;
+    f->_last_op = kOpRead;
+    f->_status &= static_cast<std::uint8_t>(~kStatusEof);
     return c & 0xFF;
 }
 
 std::size_t stream_read_unlocked(FILE *f, void *data, std::size_t count) {
     if (count == 0) return 0;
     if (!check_read(f)) return 0;
-    if (f->kind == kKindMemory) {
+    if (f->_kind == kKindMemory) {
         set_errno(kErrMemoryStream);
         return 0;
     }
     auto *dst = static_cast<char *>(data);
     std::size_t done = 0;
-    while (f->pushback_count != 0 && done < count) dst[done++] = static_cast<char>(take_pushback(f));
-    if (f->last_op != kOpRead && done == 0 && f->buffer != nullptr) {
-        f->cur = f->buffer;
-        f->available = 0;
+    while (f->_pushback_count != 0 && done < count) dst[done++] = static_cast<char>(take_pushback(f));
+    if (f->_last_op != kOpRead && done == 0 && f->_buffer != nullptr) {
+        f->_cur = f->_buffer;
+        f->_available = 0;
     }
-    f->last_op = kOpRead;
+    f->_last_op = kOpRead;
     while (done < count) {
         std::size_t left = count - done;
-        if (f->buffer != nullptr && f->available != 0) {
-            std::uint32_t take = f->available < left ? f->available : static_cast<std::uint32_t>(left);
-            memcpy(dst + done, f->cur, take);
-            f->cur += take;
-            f->available -= take;
+        if (f->_buffer != nullptr && f->_available != 0) {
+            std::uint32_t take = f->_available < left ? f->_available : static_cast<std::uint32_t>(left);
+            memcpy(dst + done, f->_cur, take);
+            f->_cur += take;
+            f->_available -= take;
             done += take;
             continue;
         }
         std::uint32_t chunk = left < kConversionBufferSize ? static_cast<std::uint32_t>(left) : kConversionBufferSize;
-        if (f->buffer == nullptr || left >= f->buffer_size) {
+        if (f->_buffer == nullptr || left >= f->_buffer_size) {
             // Straight into the caller's memory: nothing stays buffered.
-            if (f->buffer != nullptr) {
-                f->cur = f->buffer;
-                f->available = 0;
-                f->removed_cr = 0;
+            if (f->_buffer != nullptr) {
+                f->_cur = f->_buffer;
+                f->_available = 0;
+                f->_removed_cr = 0;
             }
-            std::uint32_t got = f->text ? read_direct(f, dst + done, chunk)
+            std::uint32_t got = f->_text ? read_direct(f, dst + done, chunk)
                                         : stream_raw_read(f, dst + done, static_cast<std::uint32_t>(
                                                                              left < 0x7FFFF000u ? left : 0x7FFFF000u));
             if (got == 0) break;
@@ -438,29 +438,29 @@ std::size_t stream_read_unlocked(FILE *f, void *data, std::size_t count) {
 }
 
 int stream_putc_unlocked(int c, FILE *f) {
-    if (f->last_op == kOpWrite && f->available != 0) {
-        --f->available;
-        ++f->held;
-        *f->cur++ = static_cast<char>(c);
+    if (f->_last_op == kOpWrite && f->_available != 0) {
+        --f->_available;
+        ++f->_held;
+        *f->_cur++ = static_cast<char>(c);
         return c & 0xFF;
     }
     if (!check_write(f)) return kEof;
-    if (f->kind == kKindMemory) {
+    if (f->_kind == kKindMemory) {
         set_errno(kErrMemoryStream);
         return kEof;
     }
     char ch = static_cast<char>(c);
-    if (f->buffer == nullptr) {
-        f->last_op = kOpWrite;
-        f->available = 0;
+    if (f->_buffer == nullptr) {
+        f->_last_op = kOpWrite;
+        f->_available = 0;
         return stream_physical_write(f, &ch, 1) == 1 ? (c & 0xFF) : kEof;
     }
     start_writing(f);
-    if (f->held >= f->buffer_size && !stream_write_buffer(f)) return kEof;
-    *f->cur++ = ch;
-    ++f->held;
-    if (f->buffering == kBufferFull) {
-        f->available = f->buffer_size - f->held;
+    if (f->_held >= f->_buffer_size && !stream_write_buffer(f)) return kEof;
+    *f->_cur++ = ch;
+    ++f->_held;
+    if (f->_buffering == kBufferFull) {
+        f->_available = f->_buffer_size - f->_held;
     } else if (ch == '\n' && !stream_write_buffer(f)) {
         return kEof;
     }
@@ -470,14 +470,14 @@ int stream_putc_unlocked(int c, FILE *f) {
 std::size_t stream_write_unlocked(FILE *f, const void *data, std::size_t count) {
     if (count == 0) return 0;
     if (!check_write(f)) return 0;
-    if (f->kind == kKindMemory) {
+    if (f->_kind == kKindMemory) {
         set_errno(kErrMemoryStream);
         return 0;
     }
     const auto *src = static_cast<const char *>(data);
-    if (f->buffer == nullptr) {
-        f->last_op = kOpWrite;
-        f->available = 0;
+    if (f->_buffer == nullptr) {
+        f->_last_op = kOpWrite;
+        f->_available = 0;
         std::size_t done = 0;
         while (done < count) {
             std::uint32_t part = count - done > 0x7FFFF000u ? 0x7FFFF000u : static_cast<std::uint32_t>(count - done);
@@ -491,7 +491,7 @@ std::size_t stream_write_unlocked(FILE *f, const void *data, std::size_t count) 
     std::size_t done = 0;
     // On a line-buffered stream everything up to the last line feed goes out now.
     std::size_t line_end = 0;
-    if (f->buffering == kBufferLine) {
+    if (f->_buffering == kBufferLine) {
         for (std::size_t k = count; k > 0; --k)
             if (src[k - 1] == '\n') {
                 line_end = k;
@@ -500,43 +500,43 @@ std::size_t stream_write_unlocked(FILE *f, const void *data, std::size_t count) 
     }
     while (done < count) {
         std::size_t left = count - done;
-        if (f->held == 0 && left >= f->buffer_size) {
+        if (f->_held == 0 && left >= f->_buffer_size) {
             // A block of at least a buffer goes to the file without a copy.
             std::uint32_t part = left > 0x7FFFF000u ? 0x7FFFF000u : static_cast<std::uint32_t>(left);
-            if (f->buffering == kBufferFull) part -= part % f->buffer_size;
+            if (f->_buffering == kBufferFull) part -= part % f->_buffer_size;
             std::uint32_t w = stream_physical_write(f, src + done, part);
             done += w;
             if (w != part) return done;
             continue;
         }
-        std::uint32_t room = f->buffer_size - f->held;
+        std::uint32_t room = f->_buffer_size - f->_held;
         if (room == 0) {
             if (!stream_write_buffer(f)) return done;
             continue;
         }
         std::uint32_t take = left < room ? static_cast<std::uint32_t>(left) : room;
-        memcpy(f->cur, src + done, take);
-        f->cur += take;
-        f->held += take;
+        memcpy(f->_cur, src + done, take);
+        f->_cur += take;
+        f->_held += take;
         done += take;
-        if (f->held == f->buffer_size && done < count && !stream_write_buffer(f)) return done;
+        if (f->_held == f->_buffer_size && done < count && !stream_write_buffer(f)) return done;
         if (line_end != 0 && done >= line_end && done - take < line_end) {
             // The last line feed is in this piece: write up to it, keep the rest.
             std::uint32_t keep = static_cast<std::uint32_t>(done - line_end);
-            std::uint32_t out = f->held - keep;
-            std::uint32_t w = stream_physical_write(f, f->buffer, out);
+            std::uint32_t out = f->_held - keep;
+            std::uint32_t w = stream_physical_write(f, f->_buffer, out);
             if (w != out) {
-                f->cur = f->buffer;
-                f->held = 0;
+                f->_cur = f->_buffer;
+                f->_held = 0;
                 std::size_t lost = keep + (out - w);
                 return lost > done ? 0 : done - lost;
             }
-            memmove(f->buffer, f->buffer + out, keep);
-            f->cur = f->buffer + keep;
-            f->held = keep;
+            memmove(f->_buffer, f->_buffer + out, keep);
+            f->_cur = f->_buffer + keep;
+            f->_held = keep;
         }
     }
-    f->available = f->buffering == kBufferFull ? f->buffer_size - f->held : 0;
+    f->_available = f->_buffering == kBufferFull ? f->_buffer_size - f->_held : 0;
     return done;
 }
 

@@ -5,8 +5,8 @@ namespace vrx {
 
 int ungetc(int c, FILE *f) {
     if (!stream_argument_ok(f)) return kEof;
-    StreamGuard guard(f, "ungetc", 10);
-    if (!guard.ok()) return kEof;
+    LockGuard guard(stream_lock(f), FatalSite::kUngetcRelease);
+    if (!guard.held()) return kEof;
     return stream_ungetc_unlocked(c, f);
 }
 
