@@ -3,6 +3,7 @@
 
 #include "io/handle_table.h"
 #include "runtime/sys/sys.h"
+#include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 
 namespace vrx {

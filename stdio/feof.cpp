@@ -1,4 +1,5 @@
 // clearerr, feof and ferror: the end-of-file and error indicators.
+#include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 
 namespace vrx {

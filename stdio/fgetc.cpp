@@ -1,5 +1,6 @@
 // fgetc and its relatives: one byte from a stream.
 #include "runtime/exported_data.h"
+#include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 
 namespace vrx {

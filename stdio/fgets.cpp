@@ -1,5 +1,6 @@
 // fgets and gets: a line from a stream.
 #include "runtime/exported_data.h"
+#include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 #include "string/string_functions.h"
 

@@ -2,6 +2,7 @@
 // single byte, or a lead byte (of the stream's lead-byte ranges) times 256
 // plus its trail byte.
 #include "runtime/exported_data.h"
+#include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 
 namespace vrx {

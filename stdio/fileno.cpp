@@ -1,6 +1,7 @@
 // _fileno: a stream's handle, with the handle layer told the stream's text,
 // append and end-of-file-mark state.
 #include "io/handle_table.h"
+#include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 
 namespace vrx {

@@ -1,5 +1,6 @@
 // fputs and puts: a string to a stream.
 #include "runtime/exported_data.h"
+#include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 #include "string/string_functions.h"
 

@@ -1,5 +1,6 @@
 // The wide-character writing functions.
 #include "runtime/exported_data.h"
+#include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 
 namespace vrx {

@@ -1,4 +1,5 @@
 // fread and fwrite: blocks of elements.
+#include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 
 namespace vrx {

@@ -4,6 +4,7 @@
 
 #include "heap/heap.h"
 #include "runtime/sys/sys.h"
+#include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 #include "string/string_functions.h"
 

@@ -2,6 +2,7 @@
 #include <vrxplat/vrxplat.h>
 
 #include "runtime/sys/sys.h"
+#include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 
 namespace vrx {

@@ -1,6 +1,7 @@
 // perror: the text of errno, after the caller's prefix, on standard error.
 #include "runtime/exported_data.h"
 #include "runtime/messages/messages.h"
+#include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 #include "string/string_functions.h"
 

@@ -1,5 +1,6 @@
 // setvbuf and setbuf: a stream's buffer and buffering mode.
 #include "heap/heap.h"
+#include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 
 namespace vrx {

@@ -1,4 +1,5 @@
 // ungetc: a byte pushed back onto a stream (two places).
+#include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 
 namespace vrx {
