@@ -1,5 +1,6 @@
 // Parsing of mode strings and of data-definition ("dd:") names.
 #include "heap/heap.h"
+#include "process/environment.h"
 #include "runtime/sys/sys.h"
 #include "stdio/stream.h"
 #include "string/string_functions.h"
@@ -148,18 +149,10 @@ char *copy_text(const char *s, std::size_t length) {
     return c;
 }
 
-// Looks up a "dd:" name: the variable of exactly that name, or else of the
-// name in capitals (as the command processor stores names it sets).
-const char *dd_value(const char *name) {
-    const char *value = _SysScanEnv(name);
-    if (value != nullptr) return value;
-    char upper[256];
-    std::size_t n = strlen(name);
-    if (n >= sizeof upper) return nullptr;
-    for (std::size_t i = 0; i <= n; ++i)
-        upper[i] = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-    return _SysScanEnv(upper);
-}
+// Looks up a "dd:" name in the environment the program sees (so names set
+// with _putenv count); the names of the environment are matched without
+// regard to case, as the command processor stores them in capitals.
+const char *dd_value(const char *name) { return getenv(name); }
 
 bool dd_fail(DdOptions *dd, int err) {
     free_dd_options(dd);
