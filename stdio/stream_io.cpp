@@ -168,7 +168,9 @@ bool fill_buffer(FILE *f) {
     char *raw = conversion_buffer();
     std::uint32_t n = stream_raw_read(f, raw, want);
     if (n == 0) return false;
-    if (f->_removed_cr != 0 && f->_cr_marks != nullptr) fill_bytes(f->_cr_marks, 0, (f->_buffer_size + 7) / 8);
+    // The marks of an earlier fill are stale even where its count was
+    // forgotten (a seek or a flush discards the count, not the marks).
+    if (f->_cr_marks != nullptr) fill_bytes(f->_cr_marks, 0, (f->_buffer_size + 7) / 8);
     f->_removed_cr = 0;
     if (f->_cr_marks == nullptr && memchr(raw, '\r', n) != nullptr) {
         f->_cr_marks = static_cast<std::uint8_t *>(calloc((f->_buffer_size + 7) / 8, 1));
