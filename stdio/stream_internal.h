@@ -1,10 +1,21 @@
-// Entry points of the printf and scanf engines into the stream layer.
+// The stream as a sink and a source for the printf and scanf engines (and
+// any other library code that moves bytes while it holds a stream's lock).
 //
-// None of these takes the stream's lock: the caller holds it (StreamGuard,
-// stdio/stream.h) for the whole formatted call, since the locks are not
-// recursive.  Each makes an unoriented stream byte oriented and applies the
-// usual checks (error bit, read after write, write after read, access), with
-// the same errno values and error bit as fgetc, ungetc and fwrite.
+// None of these takes the stream's lock, since the locks are not recursive:
+// the caller takes it once for its whole call, with the guard every stream
+// function uses,
+//
+//     if (!stream_argument_ok(f)) return -1;
+//     LockGuard guard(stream_lock(f), FatalSite::kFprintfRelease);  // its own site
+//     if (!guard.held()) return -1;
+//     ... stream_putc_unlocked / stream_write_unlocked ...
+//
+// Each entry makes an unoriented stream byte oriented and applies the checks
+// of the byte functions (error bit: errno 8; reading after writing 28, not
+// readable 30; writing after reading 41, not writable 40), setting the same
+// errno values and the error bit as fgetc, ungetc and fwrite do.  Text-mode
+// translation and buffering (full, line, none) are applied as for fputc and
+// fgetc, so a line-buffered stream writes out at each line feed.
 #ifndef VRX_STDIO_STREAM_INTERNAL_H
 #define VRX_STDIO_STREAM_INTERNAL_H
 
@@ -14,19 +25,28 @@
 
 namespace vrx {
 
-// One byte as unsigned, or -1 at end of file or on error.
-int stream_getc_unlocked(FILE *f);
-// Pushes one byte back (at most two): c, or -1.
-int stream_ungetc_unlocked(int c, FILE *f);
-// Up to `count` bytes; the number stored (short at end of file or on error).
-std::size_t stream_read_unlocked(FILE *f, void *data, std::size_t count);
-
-// One byte: the byte, or -1.
+// Sink.
+// One byte: the byte as unsigned, or -1 (error bit set, errno set).
 int stream_putc_unlocked(int c, FILE *f);
-// `count` bytes: the number accepted (short only on error).
+// `count` bytes: the number accepted, short only on error.
 std::size_t stream_write_unlocked(FILE *f, const void *data, std::size_t count);
 
-// The byte functions' check of a stream argument: errno 12 for null.
+// Source.
+// One byte as unsigned, or -1 at end of file (stream_at_end) or on error
+// (stream_failed).
+int stream_getc_unlocked(FILE *f);
+// Pushes one byte back, at most two in a row: c, or -1 (errno 31 when both
+// places are taken).  The byte pushed last is read first.
+int stream_ungetc_unlocked(int c, FILE *f);
+// Up to `count` bytes; the number stored, short at end of file or on error.
+std::size_t stream_read_unlocked(FILE *f, void *data, std::size_t count);
+
+// The indicators, read under the caller's lock.
+inline bool stream_at_end(const FILE *f) { return (f->_status & kStatusEof) != 0; }
+inline bool stream_failed(const FILE *f) { return (f->_status & kStatusError) != 0; }
+
+// The check of a stream argument that every stream function makes first:
+// false, with errno 12, for a null stream.
 inline bool stream_argument_ok(FILE *f) {
     if (f != nullptr) return true;
     set_errno(kErrNullStream);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "stdio/stream_internal.h"
 #include "stdio_test_support.h"
 
 namespace {
@@ -262,6 +263,36 @@ TEST_F(Transfer, WideCharactersOverLeadBytes) {
     EXPECT_EQ(error_number(), 52);
     vrx::fclose(f);
     vrx::runtime_globals.lead_bytes = saved;
+}
+
+// The engines' entry points run under the caller's hold of the lock (a
+// second request would wait for ever: the locks are not recursive).
+TEST_F(Transfer, UnlockedEntriesUnderTheCallersLock) {
+    vrx::FILE *f = open("u", "w+");
+    ASSERT_NE(f, nullptr);
+    {
+        vrx::LockGuard guard(vrx::stream_lock(f), vrx::FatalSite::kFputcRelease);
+        ASSERT_TRUE(guard.held());
+        EXPECT_EQ(vrx::stream_putc_unlocked('a', f), 'a');
+        EXPECT_EQ(vrx::stream_write_unlocked(f, "b\nc", 3), 3u);
+        EXPECT_EQ(vrx::stream_getc_unlocked(f), -1);  // no read right after a write
+        EXPECT_TRUE(vrx::stream_failed(f));
+        EXPECT_EQ(vrx_test::error_number(), 28);
+    }
+    vrx::clearerr(f);
+    vrx::rewind(f);
+    {
+        vrx::LockGuard guard(vrx::stream_lock(f), vrx::FatalSite::kFgetcRelease);
+        EXPECT_EQ(vrx::stream_getc_unlocked(f), 'a');
+        EXPECT_EQ(vrx::stream_ungetc_unlocked('z', f), 'z');
+        char rest[8] = {};
+        EXPECT_EQ(vrx::stream_read_unlocked(f, rest, sizeof rest), 4u);
+        EXPECT_STREQ(rest, "zb\nc");
+        EXPECT_TRUE(vrx::stream_at_end(f));
+        EXPECT_FALSE(vrx::stream_failed(f));
+    }
+    EXPECT_EQ(vrx::fclose(f), 0);
+    EXPECT_EQ(dir_.read("u"), "ab\r\nc");
 }
 
 }  // namespace
