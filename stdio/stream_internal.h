@@ -25,16 +25,34 @@
 
 namespace vrx {
 
+// The byte transfers' paths for everything but a byte that fits the buffer.
+int stream_putc_slow(int c, FILE *f);
+int stream_getc_slow(FILE *f);
+
 // Sink.
 // One byte: the byte as unsigned, or -1 (error bit set, errno set).
-int stream_putc_unlocked(int c, FILE *f);
+inline int stream_putc_unlocked(int c, FILE *f) {
+    if (f->_last_op == kOpWrite && f->_available != 0) {
+        --f->_available;
+        ++f->_held;
+        *f->_cur++ = static_cast<char>(c);
+        return c & 0xFF;
+    }
+    return stream_putc_slow(c, f);
+}
 // `count` bytes: the number accepted, short only on error.
 std::size_t stream_write_unlocked(FILE *f, const void *data, std::size_t count);
 
 // Source.
 // One byte as unsigned, or -1 at end of file (stream_at_end) or on error
 // (stream_failed).
-int stream_getc_unlocked(FILE *f);
+inline int stream_getc_unlocked(FILE *f) {
+    if (f->_last_op == kOpRead && f->_available != 0) {
+        --f->_available;
+        return static_cast<unsigned char>(*f->_cur++);
+    }
+    return stream_getc_slow(f);
+}
 // Pushes one byte back, at most two in a row: c, or -1 (errno 31 when both
 // places are taken).  The byte pushed last is read first.
 int stream_ungetc_unlocked(int c, FILE *f);

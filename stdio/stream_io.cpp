@@ -330,11 +330,7 @@ bool stream_write_buffer(FILE *f) {
     return ok;
 }
 
-int stream_getc_unlocked(FILE *f) {
-    if (f->_last_op == kOpRead && f->_available != 0) {
-        --f->_available;
-        return static_cast<unsigned char>(*f->_cur++);
-    }
+int stream_getc_slow(FILE *f) {
     if (!check_read(f)) return kEof;
     if (f->_pushback_count != 0) {
         f->_last_op = kOpRead;
@@ -439,13 +435,7 @@ std::size_t stream_read_unlocked(FILE *f, void *data, std::size_t count) {
     return done;
 }
 
-int stream_putc_unlocked(int c, FILE *f) {
-    if (f->_last_op == kOpWrite && f->_available != 0) {
-        --f->_available;
-        ++f->_held;
-        *f->_cur++ = static_cast<char>(c);
-        return c & 0xFF;
-    }
+int stream_putc_slow(int c, FILE *f) {
     if (!check_write(f)) return kEof;
     if (f->_kind == kKindMemory) {
         set_errno(kErrMemoryStream);
