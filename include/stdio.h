@@ -33,45 +33,45 @@ extern FILE *stderr;
 #define stderr stderr
 
 /* Opening, buffering, flushing and closing. */
-FILE *fopen(const char *name, const char *mode);
-FILE *freopen(const char *name, const char *mode, FILE *stream);
-FILE *_fdopen(int handle, const char *mode);
-int fclose(FILE *stream);
+FILE *fopen(const char *__name, const char *__mode);
+FILE *freopen(const char *__name, const char *__mode, FILE *__stream);
+FILE *_fdopen(int __handle, const char *__mode);
+int fclose(FILE *__stream);
 int _fcloseall(void);
-int fflush(FILE *stream);
+int fflush(FILE *__stream);
 int _flushall(void);
-int _fileno(FILE *stream);
-int setvbuf(FILE *stream, char *buffer, int mode, size_t size);
-void setbuf(FILE *stream, char *buffer);
+int _fileno(FILE *__stream);
+int setvbuf(FILE *__stream, char *__buffer, int __mode, size_t __size);
+void setbuf(FILE *__stream, char *__buffer);
 
 /* Characters, lines and blocks. */
-int fgetc(FILE *stream);
-int getc(FILE *stream);
+int fgetc(FILE *__stream);
+int getc(FILE *__stream);
 int _fgetchar(void);
 int getchar(void);
-int fputc(int c, FILE *stream);
-int putc(int c, FILE *stream);
-int _fputchar(int c);
-int putchar(int c);
-int ungetc(int c, FILE *stream);
-char *fgets(char *s, int n, FILE *stream);
+int fputc(int __c, FILE *__stream);
+int putc(int __c, FILE *__stream);
+int _fputchar(int __c);
+int putchar(int __c);
+int ungetc(int __c, FILE *__stream);
+char *fgets(char *__s, int __n, FILE *__stream);
 /* gets cannot be told the size of its buffer; fgets can. */
-char *gets(char *s);
-int fputs(const char *s, FILE *stream);
-int puts(const char *s);
-size_t fread(void *data, size_t size, size_t count, FILE *stream);
-size_t fwrite(const void *data, size_t size, size_t count, FILE *stream);
+char *gets(char *__s);
+int fputs(const char *__s, FILE *__stream);
+int puts(const char *__s);
+size_t fread(void *__data, size_t __size, size_t __count, FILE *__stream);
+size_t fwrite(const void *__data, size_t __size, size_t __count, FILE *__stream);
 
 /* Positions and indicators. */
-int fseek(FILE *stream, long offset, int origin);
-long ftell(FILE *stream);
-void rewind(FILE *stream);
-int fgetpos(FILE *stream, fpos_t *position);
-int fsetpos(FILE *stream, const fpos_t *position);
-int feof(FILE *stream);
-int ferror(FILE *stream);
-void clearerr(FILE *stream);
-void perror(const char *s);
+int fseek(FILE *__stream, long __offset, int __origin);
+long ftell(FILE *__stream);
+void rewind(FILE *__stream);
+int fgetpos(FILE *__stream, fpos_t *__position);
+int fsetpos(FILE *__stream, const fpos_t *__position);
+int feof(FILE *__stream);
+int ferror(FILE *__stream);
+void clearerr(FILE *__stream);
+void perror(const char *__s);
 
 /* Wide characters on streams: a single byte, or a lead byte times 256 plus
    its trail byte. */
@@ -82,16 +82,16 @@ typedef unsigned int wint_t;
 #ifndef WEOF
 #define WEOF ((wint_t)-1)
 #endif
-wint_t fgetwc(FILE *stream);
-wint_t getwc(FILE *stream);
+wint_t fgetwc(FILE *__stream);
+wint_t getwc(FILE *__stream);
 wint_t getwchar(void);
-wint_t fputwc(wint_t wc, FILE *stream);
-wint_t putwc(wint_t wc, FILE *stream);
-wint_t putwchar(wint_t wc);
-wint_t ungetwc(wint_t wc, FILE *stream);
-wchar_t *fgetws(wchar_t *s, int n, FILE *stream);
-int fputws(const wchar_t *s, FILE *stream);
-int fwide(FILE *stream, int mode);
+wint_t fputwc(wint_t __wc, FILE *__stream);
+wint_t putwc(wint_t __wc, FILE *__stream);
+wint_t putwchar(wint_t __wc);
+wint_t ungetwc(wint_t __wc, FILE *__stream);
+wchar_t *fgetws(wchar_t *__s, int __n, FILE *__stream);
+int fputws(const wchar_t *__s, FILE *__stream);
+int fwide(FILE *__stream, int __mode);
 
 /* Names without the leading underscore. */
 #define fileno _fileno
