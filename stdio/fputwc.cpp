@@ -12,6 +12,8 @@ unsigned putwc_unlocked(unsigned wc, FILE *f) {
         f->_orientation = 1;
         stream_copy_lead_bytes(f);
     }
+    // The stream's checks come before the character's.
+    if (!stream_check_write(f)) return 0xFFFFFFFFu;
     bool double_byte = f->_lead_bytes[0] != 0 || f->_lead_bytes[1] != 0;
     if (wc > 255) {
         int high = static_cast<int>(wc >> 8);

@@ -190,6 +190,11 @@ std::uint32_t stream_translate_input(FILE *f, const char *raw, std::uint32_t n, 
 std::uint32_t stream_physical_write(FILE *f, const char *data, std::uint32_t n);
 bool stream_write_buffer(FILE *f);
 
+// The checks before writing (error bit, access, a write after a read), which
+// also make an unoriented stream byte oriented: false with errno set and,
+// but for the error bit's own case, the error bit set.
+bool stream_check_write(FILE *f);
+
 // Sets the error bit with errno.
 inline void stream_fail(FILE *f, int err) {
     f->_status |= kStatusError;

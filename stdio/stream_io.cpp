@@ -218,7 +218,9 @@ bool check_read(FILE *f) {
     return true;
 }
 
-bool check_write(FILE *f) {
+}  // namespace
+
+bool stream_check_write(FILE *f) {
     if (f->_status & kStatusError) {
         set_errno(kErrStreamError);
         return false;
@@ -237,6 +239,8 @@ bool check_write(FILE *f) {
     if (f->_orientation == 0) f->_orientation = -1;
     return true;
 }
+
+namespace {
 
 // Takes a pushed-back byte; the buffer's count comes back with the last one.
 inline int take_pushback(FILE *f) {
@@ -436,7 +440,7 @@ std::size_t stream_read_unlocked(FILE *f, void *data, std::size_t count) {
 }
 
 int stream_putc_slow(int c, FILE *f) {
-    if (!check_write(f)) return kEof;
+    if (!stream_check_write(f)) return kEof;
     if (f->_kind == kKindMemory) {
         set_errno(kErrMemoryStream);
         return kEof;
@@ -461,7 +465,7 @@ int stream_putc_slow(int c, FILE *f) {
 
 std::size_t stream_write_unlocked(FILE *f, const void *data, std::size_t count) {
     if (count == 0) return 0;
-    if (!check_write(f)) return 0;
+    if (!stream_check_write(f)) return 0;
     if (f->_kind == kKindMemory) {
         set_errno(kErrMemoryStream);
         return 0;

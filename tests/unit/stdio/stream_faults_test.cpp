@@ -101,6 +101,9 @@ TEST_F(StreamFaults, WritingAStreamOpenForReading) {
     vrx::clearerr(f);
     EXPECT_EQ(vrx::fwrite("x", 1, 1, f), 0u);
     EXPECT_EQ(error_number(), 40);
+    vrx::clearerr(f);
+    EXPECT_EQ(vrx::fputwc(0x4140, f), 0xFFFFFFFFu);  // the stream's check comes first
+    EXPECT_EQ(error_number(), 40);
     EXPECT_EQ(vrx::fclose(f), 0);
     EXPECT_EQ(dir_.read("r"), "data");
     // And reading one open for writing.
