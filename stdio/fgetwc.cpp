@@ -42,6 +42,16 @@ bool stream_is_lead_byte(const FILE *f, int byte) {
     return false;
 }
 
+int stream_wide_length(const FILE *f, unsigned wc) {
+    bool valid = wc > 255 ? wc <= 0xFFFF && stream_is_lead_byte(f, static_cast<int>(wc >> 8)) && (wc & 0xFF) != 0
+                          : !stream_is_lead_byte(f, static_cast<int>(wc));
+    if (!valid) {
+        set_errno(kErrBadMultibyte);
+        return 0;
+    }
+    return wc > 255 ? 2 : 1;
+}
+
 unsigned fgetwc(FILE *f) {
     if (!stream_argument_ok(f)) return 0xFFFFFFFFu;
     LockGuard guard(stream_lock(f), FatalSite::kFgetwcRelease);
@@ -82,24 +92,15 @@ unsigned ungetwc(unsigned wc, FILE *f) {
     LockGuard guard(stream_lock(f), FatalSite::kUngetwcRelease);
     if (!guard.held()) return 0xFFFFFFFFu;
     orient_wide(f);
-    bool double_byte = f->_lead_bytes[0] != 0 || f->_lead_bytes[1] != 0;
-    if (wc > 255) {
-        int high = static_cast<int>(wc >> 8);
-        int low = static_cast<int>(wc & 0xFF);
-        if (!double_byte || wc > 0xFFFF || !stream_is_lead_byte(f, high) || low == 0) {
-            set_errno(kErrBadMultibyte);
-            return 0xFFFFFFFFu;
-        }
-        if (stream_ungetc_unlocked(low, f) == kEof) return 0xFFFFFFFFu;
-        if (stream_ungetc_unlocked(high, f) == kEof) {
+    int length = stream_wide_length(f, wc);
+    if (length == 0) return 0xFFFFFFFFu;
+    if (length == 2) {
+        if (stream_ungetc_unlocked(static_cast<int>(wc & 0xFF), f) == kEof) return 0xFFFFFFFFu;
+        if (stream_ungetc_unlocked(static_cast<int>(wc >> 8), f) == kEof) {
             stream_getc_unlocked(f);  // takes the first one back
             return 0xFFFFFFFFu;
         }
         return wc;
-    }
-    if (double_byte && stream_is_lead_byte(f, static_cast<int>(wc))) {
-        set_errno(kErrBadMultibyte);
-        return 0xFFFFFFFFu;
     }
     return stream_ungetc_unlocked(static_cast<int>(wc), f) == kEof ? 0xFFFFFFFFu : wc;
 }

@@ -14,20 +14,12 @@ unsigned putwc_unlocked(unsigned wc, FILE *f) {
     }
     // The stream's checks come before the character's.
     if (!stream_check_write(f)) return 0xFFFFFFFFu;
-    bool double_byte = f->_lead_bytes[0] != 0 || f->_lead_bytes[1] != 0;
-    if (wc > 255) {
-        int high = static_cast<int>(wc >> 8);
-        int low = static_cast<int>(wc & 0xFF);
-        if (!double_byte || wc > 0xFFFF || !stream_is_lead_byte(f, high) || low == 0) {
-            set_errno(kErrBadMultibyte);
-            return 0xFFFFFFFFu;
-        }
-        if (stream_putc_unlocked(high, f) == kEof || stream_putc_unlocked(low, f) == kEof) return 0xFFFFFFFFu;
-        return wc;
-    }
-    if (double_byte && stream_is_lead_byte(f, static_cast<int>(wc))) {
-        set_errno(kErrBadMultibyte);
-        return 0xFFFFFFFFu;
+    int length = stream_wide_length(f, wc);
+    if (length == 0) return 0xFFFFFFFFu;
+    if (length == 2) {
+        bool ok = stream_putc_unlocked(static_cast<int>(wc >> 8), f) != kEof &&
+                  stream_putc_unlocked(static_cast<int>(wc & 0xFF), f) != kEof;
+        return ok ? wc : 0xFFFFFFFFu;
     }
     return stream_putc_unlocked(static_cast<int>(wc), f) == kEof ? 0xFFFFFFFFu : wc;
 }

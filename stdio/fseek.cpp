@@ -89,14 +89,7 @@ int fseek(FILE *f, long offset, int origin) {
     LockGuard guard(stream_lock(f), FatalSite::kFseekRelease);
     if (!guard.held()) return -1;
     if (origin == PLAT_FILE_CURRENT) offset -= static_cast<long>(f->_pushback_count);
-    if (f->_status & kStatusError) {
-        set_errno(kErrStreamError);
-        return -1;
-    }
-    if (f->_flags & kFlagDevice) {
-        set_errno(kErrSeekDevice);
-        return -1;
-    }
+    if (!stream_can_position(f)) return -1;
     if (f->_text && offset != 0 && origin != PLAT_FILE_BEGIN) {
         set_errno(kErrBadSeek);
         return -1;
@@ -115,14 +108,7 @@ int fsetpos(FILE *f, const StreamPosition *pos) {
     if (!stream_argument_ok(f)) return -1;
     LockGuard guard(stream_lock(f), FatalSite::kFsetposRelease);
     if (!guard.held()) return -1;
-    if (f->_status & kStatusError) {
-        set_errno(kErrStreamError);
-        return -1;
-    }
-    if (f->_flags & kFlagDevice) {
-        set_errno(kErrSeekDevice);
-        return -1;
-    }
+    if (!stream_can_position(f)) return -1;
     if (static_cast<std::int32_t>(pos->_position) < 0) {
         stream_fail(f, kErrPositionRange);
         return -1;

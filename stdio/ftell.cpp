@@ -10,14 +10,7 @@ namespace vrx {
 namespace {
 
 long tell(FILE *f) {
-    if (f->_status & kStatusError) {
-        set_errno(kErrStreamError);
-        return -1;
-    }
-    if (f->_flags & kFlagDevice) {
-        set_errno(kErrSeekDevice);
-        return -1;
-    }
+    if (!stream_can_position(f)) return -1;
     if (f->_kind == kKindMemory) {
         set_errno(kErrMemoryStream);
         return -1;

@@ -213,6 +213,23 @@ std::uint32_t stream_removed_in_unread(const FILE *f);
 void stream_copy_lead_bytes(FILE *f);
 // A null lead-byte table (no double-byte code page) gives no lead bytes.
 bool stream_is_lead_byte(const FILE *f, int byte);
+// The bytes of a wide character on the stream: 1, 2 (a lead byte of the
+// stream's ranges and a trail byte other than 0), or 0 with errno 52 for a
+// value that is neither.
+int stream_wide_length(const FILE *f, unsigned wc);
+// The checks of the positioning functions: false with errno 8 when the
+// error bit is set, 19 for a device.
+inline bool stream_can_position(const FILE *f) {
+    if (f->_status & kStatusError) {
+        set_errno(kErrStreamError);
+        return false;
+    }
+    if (f->_flags & kFlagDevice) {
+        set_errno(kErrSeekDevice);
+        return false;
+    }
+    return true;
+}
 // Forgets what was read ahead: buffer, pushback, look-ahead, hard end.
 void stream_discard_input(FILE *f);
 
