@@ -2,6 +2,7 @@
 // stream, a stream not open for writing, a pipe without a reader; and the
 // closing of streams that cannot be flushed.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "io/handle_table.h"
@@ -112,6 +113,28 @@ TEST_F(StreamFaults, WritingAStreamOpenForReading) {
     EXPECT_EQ(vrx::fgetc(f), -1);
     EXPECT_EQ(error_number(), 30);
     EXPECT_EQ(vrx::fclose(f), 0);
+}
+
+// A file without write permission cannot be opened for writing; it can be
+// read.  The check runs in a child that gives up the super-user's rights,
+// which the system would not check.
+TEST_F(StreamFaults, ReadOnlyFile) {
+    dir_.write("ro", "data");
+    ASSERT_EQ(chmod(path("ro").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(path("").c_str(), 0777), 0);
+    static std::string name;
+    name = path("ro");
+    int status = vrx_test::run_in_child([] {
+        if (getuid() == 0 && setuid(65534) != 0) _exit(10);
+        if (vrx::fopen(name.c_str(), "w") != nullptr) _exit(1);
+        if (error_number() != 60 || dos_error() != 5) _exit(2);
+        if (vrx::fopen(name.c_str(), "r+") != nullptr || dos_error() != 5) _exit(3);
+        vrx::FILE *f = vrx::fopen(name.c_str(), "r");
+        if (f == nullptr || vrx::fgetc(f) != 'd') _exit(4);
+        _exit(0);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dir_.read("ro"), "data");
 }
 
 // A stream whose data cannot be written is still closed and freed: fclose
