@@ -13,17 +13,6 @@ using fmt::Output;
 
 bool never_drains(Output<char> &) { return false; }
 
-int to_string(char *buffer, const char *format, fmt::VaList args, Dialect dialect) {
-    if (format == nullptr) {
-        set_errno(fmt::kErrnoBadArgument);
-        return -1;
-    }
-    Output<char> out{buffer, ~std::size_t{0} / 2, never_drains, nullptr};
-    int result = fmt::format_output(out, format, args, dialect);
-    *out.cursor = '\0';
-    return result;
-}
-
 // Beyond the limit the output is only counted.
 bool discard_drain(Output<char> &out) {
     out.discarding = true;
@@ -31,6 +20,23 @@ bool discard_drain(Output<char> &out) {
 }
 
 }  // namespace
+
+namespace fmt {
+
+int to_string(char *buffer, const char *format, VaList args, Dialect dialect) {
+    if (format == nullptr) {
+        set_errno(kErrnoBadArgument);
+        return -1;
+    }
+    Output<char> out{buffer, ~std::size_t{0} / 2, never_drains, nullptr};
+    int result = format_output(out, format, args, dialect);
+    *out.cursor = '\0';
+    return result;
+}
+
+}  // namespace fmt
+
+using fmt::to_string;
 
 int vsnprintf(char *buffer, std::size_t n, const char *format, fmt::VaList args) {
     if (format == nullptr) {

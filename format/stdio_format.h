@@ -6,13 +6,54 @@
 
 #include "format/printf_engine.h"
 #include "runtime/runtime_data.h"
+#include "stdio/stream.h"
 
 namespace vrx {
 
 namespace fmt {
 // errno of a null format, stream or string.
 inline constexpr int kErrnoBadArgument = 12;
+
+// The engines over each sink and source, with their checks of the format
+// and the target.
+int to_string(char *buffer, const char *format, VaList args, Dialect dialect);
+int to_stream(FILE *f, const char *format, VaList args, Dialect dialect);
+int to_wide_stream(FILE *f, const char16_t *format, VaList args, Dialect dialect);
+int from_stream(FILE *f, const char *format, VaList args, Dialect dialect);
+int from_wide_stream(FILE *f, const char16_t *format, VaList args, Dialect dialect);
+// The scanning engine's entry: a stream source (kind kSinkStream) or a
+// string (kSinkString).
+int __goscan(int kind, void *source, const char *format, VaList args, Dialect dialect);
 }  // namespace fmt
+
+int printf(const char *format, ...);
+int vprintf(const char *format, fmt::VaList args);
+int _printfansi(const char *format, ...);
+int _printfieee(const char *format, ...);
+int _vprintfieee(const char *format, fmt::VaList args);
+int fprintf(FILE *f, const char *format, ...);
+int vfprintf(FILE *f, const char *format, fmt::VaList args);
+int _fprintfansi(FILE *f, const char *format, ...);
+int _fprintfieee(FILE *f, const char *format, ...);
+int _vfprintfieee(FILE *f, const char *format, fmt::VaList args);
+int _wprintfansi(const char16_t *format, ...);
+int vwprintf(const char16_t *format, fmt::VaList args);
+int _wprintfieee(const char16_t *format, ...);
+int _vwprintfieee(const char16_t *format, fmt::VaList args);
+int _fwprintfansi(FILE *f, const char16_t *format, ...);
+int vfwprintf(FILE *f, const char16_t *format, fmt::VaList args);
+int _fwprintfieee(FILE *f, const char16_t *format, ...);
+int _vfwprintfieee(FILE *f, const char16_t *format, fmt::VaList args);
+int scanf(const char *format, ...);
+int _scanfansi(const char *format, ...);
+int _scanfieee(const char *format, ...);
+int fscanf(FILE *f, const char *format, ...);
+int _fscanfansi(FILE *f, const char *format, ...);
+int _fscanfieee(FILE *f, const char *format, ...);
+int _wscanfansi(const char16_t *format, ...);
+int _wscanfieee(const char16_t *format, ...);
+int _fwscanfansi(FILE *f, const char16_t *format, ...);
+int _fwscanfieee(FILE *f, const char16_t *format, ...);
 
 int sprintf(char *buffer, const char *format, ...);
 int _sprintfansi(char *buffer, const char *format, ...);

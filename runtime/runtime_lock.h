@@ -152,6 +152,10 @@ enum class FatalSite : std::uint8_t {
     kUngetcRelease,
     kConversionBuffer,
     kUmaskRelease,
+    kDofmtoRelease,
+    kWdofmtoRelease,
+    kGoscanRelease,
+    kWgoscanRelease,
     kCount,
 };
 
@@ -231,6 +235,10 @@ inline constexpr FatalSiteInfo kFatalSites[] = {
     {"ungetc", 10},
     {"__conv_buf", 41},
     {"umask", 106},
+    {"__dofmto", 61},
+    {"__wdofmto", 58},
+    {"__goscan", 29},
+    {"__wgoscan", 47},
 };
 static_assert(sizeof kFatalSites / sizeof kFatalSites[0] == static_cast<unsigned>(FatalSite::kCount));
 
