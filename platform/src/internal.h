@@ -159,6 +159,9 @@ private:
 // ---------------------------------------------------------------- threads and the end of the process
 // Marks a thread DosCreateThread started as finished, for DosWaitThread.
 void thread_finished(uint32_t tid);
+// Ends the calling thread: a thread DosCreateThread started goes back to its
+// base frame (and is marked finished there); another ends through the host.
+[[noreturn]] void exit_current_thread();
 // Stops the calling thread for good when DosExit is ending the process on
 // another thread.
 void stop_if_process_ending();
