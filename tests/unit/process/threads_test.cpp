@@ -130,6 +130,7 @@ TEST(BeginThread, SuspendedUntilResumedAndNoIdentifierPointerNeeded) {
 
 TEST(BeginThread, FailureGivesMinusOneAndKeepsNothing) {
     vrx_test::RuntimeUp up;
+    vrx::_CrtGetLocalData();
     std::size_t before = heap_in_use();
     unsigned long id = 12345;
     // Flags the system does not know make the creation fail.
