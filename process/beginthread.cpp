@@ -37,7 +37,7 @@ int _beginthreadex(ThreadStartRoutine start, void *stack, unsigned stack_size, v
                    unsigned long flags, unsigned long *thread_id) {
     (void)stack;  // the system allocates every thread's stack
     auto *record = static_cast<ThreadStartRecord *>(_umalloc(*xdata::_reg_heap, sizeof(ThreadStartRecord)));
-    if (record == nullptr) _CrtInternalError("_beginthread", 238);
+    if (record == nullptr) internal_error(FatalSite::kBeginthreadRecord);
     record->start = start;
     record->argument = argument;
     record->thread_id = 0;
