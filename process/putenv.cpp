@@ -75,12 +75,15 @@ int _putenv(const char *string) {
         if (equals != nullptr) {
             guard.set_release_site(FatalSite::kPutenvReplaceRelease);
             array[found] = const_cast<char *>(string);
+            runtime_globals.env_size += length - old_length;
         } else {
             guard.set_release_site(FatalSite::kPutenvRemoveRelease);
             for (std::uint32_t i = found; i < count; ++i) array[i] = array[i + 1];  // the null moves too
             --count;
+            // The whole entry goes, its zero too (the total stays the sum of
+            // the entries' lengths plus one each).
+            runtime_globals.env_size -= old_length + 1;
         }
-        runtime_globals.env_size += length - old_length;
         runtime_globals.env_count = count;
         return 0;
     }
