@@ -72,19 +72,19 @@ int _execpgm(int mode, char *name, char *arguments, const char *const *environme
 int spawn_program(int mode, const char *path, NameSearch search, const char *const *arguments,
                   const char *const *environment);
 
-int _spawnv(int mode, const char *path, const char *const *arguments);
-int _spawnve(int mode, const char *path, const char *const *arguments, const char *const *environment);
-int _spawnvp(int mode, const char *path, const char *const *arguments);
-int _spawnvpe(int mode, const char *path, const char *const *arguments, const char *const *environment);
+int _spawnv(int mode, const char *path, char *const *arguments);
+int _spawnve(int mode, const char *path, char *const *arguments, char *const *environment);
+int _spawnvp(int mode, const char *path, char *const *arguments);
+int _spawnvpe(int mode, const char *path, char *const *arguments, char *const *environment);
 int _spawnl(int mode, const char *path, const char *argument0, ...);
 int _spawnle(int mode, const char *path, const char *argument0, ...);
 int _spawnlp(int mode, const char *path, const char *argument0, ...);
 int _spawnlpe(int mode, const char *path, const char *argument0, ...);
 
-int _execv(const char *path, const char *const *arguments);
-int _execve(const char *path, const char *const *arguments, const char *const *environment);
-int _execvp(const char *path, const char *const *arguments);
-int _execvpe(const char *path, const char *const *arguments, const char *const *environment);
+int _execv(const char *path, char *const *arguments);
+int _execve(const char *path, char *const *arguments, char *const *environment);
+int _execvp(const char *path, char *const *arguments);
+int _execvpe(const char *path, char *const *arguments, char *const *environment);
 int _execl(const char *path, const char *argument0, ...);
 int _execle(const char *path, const char *argument0, ...);
 int _execlp(const char *path, const char *argument0, ...);

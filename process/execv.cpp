@@ -4,19 +4,19 @@
 
 namespace vrx {
 
-int _execv(const char *path, const char *const *arguments) {
+int _execv(const char *path, char *const *arguments) {
     return spawn_program(kSpawnOverlay, path, NameSearch::kNone, arguments, nullptr);
 }
 
-int _execve(const char *path, const char *const *arguments, const char *const *environment) {
+int _execve(const char *path, char *const *arguments, char *const *environment) {
     return spawn_program(kSpawnOverlay, path, NameSearch::kNone, arguments, environment);
 }
 
-int _execvp(const char *path, const char *const *arguments) {
+int _execvp(const char *path, char *const *arguments) {
     return spawn_program(kSpawnOverlay, path, NameSearch::kCurrentThenPath, arguments, nullptr);
 }
 
-int _execvpe(const char *path, const char *const *arguments, const char *const *environment) {
+int _execvpe(const char *path, char *const *arguments, char *const *environment) {
     return spawn_program(kSpawnOverlay, path, NameSearch::kCurrentThenPath, arguments, environment);
 }
 

@@ -3,19 +3,19 @@
 
 namespace vrx {
 
-int _spawnv(int mode, const char *path, const char *const *arguments) {
+int _spawnv(int mode, const char *path, char *const *arguments) {
     return spawn_program(mode, path, NameSearch::kNone, arguments, nullptr);
 }
 
-int _spawnve(int mode, const char *path, const char *const *arguments, const char *const *environment) {
+int _spawnve(int mode, const char *path, char *const *arguments, char *const *environment) {
     return spawn_program(mode, path, NameSearch::kNone, arguments, environment);
 }
 
-int _spawnvp(int mode, const char *path, const char *const *arguments) {
+int _spawnvp(int mode, const char *path, char *const *arguments) {
     return spawn_program(mode, path, NameSearch::kCurrentThenPath, arguments, nullptr);
 }
 
-int _spawnvpe(int mode, const char *path, const char *const *arguments, const char *const *environment) {
+int _spawnvpe(int mode, const char *path, char *const *arguments, char *const *environment) {
     return spawn_program(mode, path, NameSearch::kCurrentThenPath, arguments, environment);
 }
 

@@ -41,8 +41,9 @@ int _SemClose(RuntimeLock *lock);
 void sem_set_multiprocessor(bool several_processors);
 void sem_set_one_thread_mode(bool one_thread);
 // For the end of the process, once its other threads are stopped for good:
-// a request that would wait for a holder is granted at once, since that
-// holder will never let go.
+// a request without a time-out that would wait for a holder is granted at
+// once, since that holder will never let go.  A request with a time-out
+// still times out (its caller has a way on without the lock's data).
 void sem_set_sole_thread();
 
 // Written only by the functions above.

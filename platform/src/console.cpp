@@ -23,19 +23,30 @@ plat_kbdkeyinfo g_pending;
 enum : uint16_t { kKbdInvalidHandle = 439, kKbdError = 5 };
 enum : uint8_t { kFinalChar = 0x40 };
 
+// The terminal's settings while a key is read (under the keyboard lock, so
+// one reader at a time): kept here too, so that the end of the process can
+// put them back when it stops the reader in the middle of its wait.
+struct termios g_saved_terminal;
+int g_raw_active;
+
 struct RawMode {
     bool active = false;
-    struct termios saved;
     RawMode() {
-        if (!isatty(0) || tcgetattr(0, &saved) != 0) return;
-        struct termios raw = saved;
+        if (!isatty(0) || tcgetattr(0, &g_saved_terminal) != 0) return;
+        struct termios raw = g_saved_terminal;
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
+        // Marked before the change and cleared after the change back, so a
+        // stop between the two always finds the mark.
+        __atomic_store_n(&g_raw_active, 1, __ATOMIC_SEQ_CST);
         active = tcsetattr(0, TCSANOW, &raw) == 0;
+        if (!active) __atomic_store_n(&g_raw_active, 0, __ATOMIC_SEQ_CST);
     }
     ~RawMode() {
-        if (active) tcsetattr(0, TCSANOW, &saved);
+        if (!active) return;
+        tcsetattr(0, TCSANOW, &g_saved_terminal);
+        __atomic_store_n(&g_raw_active, 0, __ATOMIC_SEQ_CST);
     }
 };
 
@@ -125,6 +136,11 @@ bool read_key(plat_kbdkeyinfo *key, bool wait) {
 }
 
 }  // namespace
+
+void console_restore_terminal() {
+    if (__atomic_exchange_n(&g_raw_active, 0, __ATOMIC_SEQ_CST) != 0) tcsetattr(0, TCSANOW, &g_saved_terminal);
+}
+
 }  // namespace vrxplat
 
 using namespace vrxplat;

@@ -132,7 +132,7 @@ using namespace vrxplat::xcpt;
 
 extern "C" uint32_t vrxplat_raise_dispatch(plat_report *report, plat_context *context) {
     if (report == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
-    if (dispatch(report, context) == Outcome::kResume) vrxplat_resume_context(context);
+    if (dispatch(report, context) == Outcome::kResume) vrxplat_resume_context(context, nullptr);
     bool fatal = (report->handler_flags & PLAT_EH_NONCONTINUABLE) != 0 ||
                  report->exception_num == PLAT_XCPT_SIGNAL ||
                  report->exception_num == PLAT_XCPT_ASYNC_PROCESS_TERMINATE;

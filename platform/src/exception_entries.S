@@ -99,8 +99,14 @@ DosUnwindException:
     ret
     .size DosUnwindException, . - DosUnwindException
 
-// vrxplat_resume_context(context): continues at the context's instruction
-// with its registers, flags and (when the context holds it) x87 image.  The
+// vrxplat_resume_context(context, extended): continues at the context's
+// instruction with its registers, flags and (when the context holds it) x87
+// image.  EXTENDED, when not null, is a 16-byte aligned fxsave image (the
+// SSE registers of interrupted code) loaded first, here and not by the
+// caller, so that no compiled code (a sanitizer's hook before a call that
+// does not return, say) runs between it and the resume; its x87 part may
+// hold the pending exception of a fault, which is cleared, and the
+// context's x87 image is loaded over it.  The
 // last three words (eax, flags, instruction) are copied just below the
 // target stack pointer, where nothing lives (i386 code keeps nothing below
 // its stack pointer), and taken from there by pop, popf and ret.
@@ -108,6 +114,12 @@ DosUnwindException:
     .hidden vrxplat_resume_context
     .type vrxplat_resume_context, @function
 vrxplat_resume_context:
+    movl 8(%esp), %ecx
+    testl %ecx, %ecx
+    jz 2f
+    fxrstor (%ecx)
+    fnclex
+2:
     movl 4(%esp), %eax
     testl $8, 0(%eax)
     jz 1f

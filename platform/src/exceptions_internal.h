@@ -98,7 +98,8 @@ extern "C" {
 __attribute__((visibility("hidden"))) uint32_t vrxplat_raise_dispatch(plat_report *report, plat_context *context);
 __attribute__((visibility("hidden"))) uint32_t vrxplat_unwind(plat_registration *target, void *target_ip,
                                                               plat_report *report, UnwindCaller *caller);
-__attribute__((visibility("hidden"), noreturn)) void vrxplat_resume_context(const plat_context *context);
+__attribute__((visibility("hidden"), noreturn)) void vrxplat_resume_context(const plat_context *context,
+                                                                            const void *extended);
 __attribute__((visibility("hidden"), noreturn)) void vrxplat_continue_at(const UnwindCaller *caller,
                                                                          void *ip);
 }

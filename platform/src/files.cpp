@@ -216,7 +216,10 @@ PLAT_EXPORT plat_rc DosOpen(const char *name, plat_handle *handle, uint32_t *act
             if (if_exists == 0) return PLAT_ERROR_OPEN_FAILED;
             if (share_conflict(st.st_dev, st.st_ino, access, share)) return PLAT_ERROR_SHARING_VIOLATION;
             bool replace = if_exists == 2 && !S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode);
-            fd = open(r.host, flags | (replace ? O_TRUNC : 0));
+            // Opening a pipe waits for its other end: not under the handle
+            // lock, which every open and close of the process needs meanwhile.
+            if (S_ISFIFO(st.st_mode)) fd = lock.without([&] { return open(r.host, flags); });
+            else fd = open(r.host, flags | (replace ? O_TRUNC : 0));
             if (fd < 0) {
                 if (errno == ENOENT) continue;  // gone meanwhile: look again
                 return rc_from_errno(errno);

@@ -138,6 +138,17 @@ struct Lock {
     // Waits on COND, the lock given up meanwhile; may return early, so the
     // caller checks its condition again.  The thread may be stopped here.
     void wait(pthread_cond_t &cond) { stoppable_wait(cond, m_); }
+    // Lets go of the lock for a call that may wait without bound, and takes
+    // it again.
+    template <class Call>
+    auto without(Call call) {
+        pthread_mutex_unlock(&m_);
+        stop_hold_leave();
+        auto result = call();
+        stop_hold_enter();
+        pthread_mutex_lock(&m_);
+        return result;
+    }
 
 private:
     pthread_mutex_t &m_;
@@ -162,6 +173,9 @@ void thread_finished(uint32_t tid);
 // Ends the calling thread: a thread DosCreateThread started goes back to its
 // base frame (and is marked finished there); another ends through the host.
 [[noreturn]] void exit_current_thread();
+// Puts back the terminal settings of a key read that a stopped thread left
+// in the middle (console.cpp).
+void console_restore_terminal();
 // Stops the calling thread for good when DosExit is ending the process on
 // another thread.
 void stop_if_process_ending();

@@ -202,7 +202,10 @@ PLAT_EXPORT void DosExit(uint32_t action, uint32_t result) {
     if (!__atomic_compare_exchange_n(&g_ending_tid, &none, self, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST) &&
         none != self)
         stop_this_thread();
-    if (none == 0) __atomic_store_n(&g_others, stop_other_threads(), __ATOMIC_SEQ_CST);
+    if (none == 0) {
+        __atomic_store_n(&g_others, stop_other_threads(), __ATOMIC_SEQ_CST);
+        console_restore_terminal();
+    }
     // Each routine leaves the list before it runs, so that it runs once even
     // when it ends the process itself.
     for (;;) {

@@ -230,12 +230,9 @@ using namespace vrxplat::xcpt;
 extern "C" void vrxplat_fault_entry(FaultFrame *frame) {
     if (dispatch(&frame->report, &frame->context) == Outcome::kResume) {
         if (frame->signal_kind != 0) acknowledge(frame->signal_kind);
-        // The extended image first; the context's x87 image (which a handler
-        // may have edited) is loaded over it by the resume.  The x87 part of
-        // the extended image may hold the pending exception of the fault,
-        // which would go off at the next x87 load: it is cleared first.
-        if (frame->has_extended) asm volatile("fxrstor %0\n\tfnclex" : : "m"(*frame->extended));
-        vrxplat_resume_context(&frame->context);
+        // The interrupted SSE registers come back with the rest, in the
+        // resume itself.
+        vrxplat_resume_context(&frame->context, frame->has_extended ? frame->extended : nullptr);
     }
     default_action(&frame->report);
 }

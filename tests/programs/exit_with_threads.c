@@ -64,28 +64,20 @@ static int child(int code) {
 
 int main(int argc, char **argv) {
     if (argc > 1) return child(atoi(argv[1]));
-    static char arguments[600];
-    const char *program = argv[0];
-    unsigned long n = program_text_length(program);
-    for (unsigned long i = 0; i <= n; ++i) arguments[i] = program[i];
     int good = 0;
     for (int run = 0; run < RUNS; ++run) {
         int code = 3 + run * 11;
-        arguments[n + 1] = (char)('0' + code / 100);
-        arguments[n + 2] = (char)('0' + code / 10 % 10);
-        arguments[n + 3] = (char)('0' + code % 10);
-        arguments[n + 4] = '\0';
-        arguments[n + 5] = '\0';
-        _ResultCodes results = {0, 0};
-        if (_SysCreateProcess(0, arguments, 0, &results, program) != 0) {
+        char digits[4] = {(char)('0' + code / 100), (char)('0' + code / 10 % 10), (char)('0' + code % 10), '\0'};
+        long got = run_self(argv[0], digits, 0);
+        if (got < 0) {
             say("child not started\n");
             return 1;
         }
-        if (results.result_code != (unsigned long)code) {
+        if (got != code) {
             say("run ");
             say_unsigned((unsigned long)run);
             say(" ended with ");
-            say_unsigned(results.result_code);
+            say_unsigned((unsigned long)got);
             say(" instead of ");
             say_unsigned((unsigned long)code);
             say("\n");

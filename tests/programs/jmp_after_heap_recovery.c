@@ -17,15 +17,8 @@ static jmp_buf env;
 
 static void deeper(int value) { longjmp(env, value); }
 
-static void stop_after_a_while(unsigned long seconds) {
-    _SysSleep(seconds * 1000);
-    say("timed out\n");
-    _SysExitProcess(1);
-}
-
 int main(void) {
-    unsigned long watchdog, copy;
-    _SysCreateThread(&watchdog, stop_after_a_while, 10, 65536, 0, &copy);
+    start_watchdog(10);
     void *head = _SysGetEHChainPointer();
 
     void *area = 0;

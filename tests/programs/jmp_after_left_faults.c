@@ -19,15 +19,8 @@ static void on_segv(int sig) {
 
 static void deeper(int value) { longjmp(env, value); }
 
-static void stop_after_a_while(unsigned long seconds) {
-    _SysSleep(seconds * 1000);
-    say("timed out\n");
-    _SysExitProcess(1);
-}
-
 int main(void) {
-    unsigned long watchdog, copy;
-    _SysCreateThread(&watchdog, stop_after_a_while, 10, 65536, 0, &copy);
+    start_watchdog(10);
     void *head = _SysGetEHChainPointer();
     volatile int left = 0;
     for (volatile int fault = 0; fault < 2; ++fault) {

@@ -120,28 +120,10 @@ static unsigned long software_handler(unsigned long *report, struct registration
     return 0;
 }
 
-static void stop_after_a_while(unsigned long seconds) {
-    _SysSleep(seconds * 1000);
-    say("timed out\n");
-    _SysExitProcess(1);
-}
-
 static char text[8192];
-static unsigned long text_length;
-
-static int report_contains(const char *word) {
-    unsigned long n = program_text_length(word);
-    for (unsigned long i = 0; i + n <= text_length; ++i) {
-        unsigned long k = 0;
-        while (k < n && text[i + k] == word[k]) ++k;
-        if (k == n) return 1;
-    }
-    return 0;
-}
 
 int main(int argc, char **argv) {
-    unsigned long watchdog, copy;
-    _SysCreateThread(&watchdog, stop_after_a_while, 30, 65536, 0, &copy);
+    start_watchdog(30);
     if (argc > 1) {
         leave_dispatches(0);
         signal(SIGSEGV, SIG_DFL);
@@ -169,31 +151,10 @@ int main(int argc, char **argv) {
                                                          : "raised exception seen as nested\n");
 
     /* The child does the same and then faults with no handler. */
-    unsigned long file = 0, action = 0;
-    if (_SysOpenFile(0x12, 0x41, 0, "report.txt", &file, &action) != 0) return 1;
-    unsigned long saved = 0xFFFFFFFF, target = 2;
-    _SysDupHandle(2, &saved);
-    _SysDupHandle(file, &target);
-    _SysCloseFile(file);
-    static char arguments[600];
-    const char *program = argv[0];
-    unsigned long n = program_text_length(program);
-    for (unsigned long i = 0; i <= n; ++i) arguments[i] = program[i];
-    const char *word = "child";
-    for (unsigned long i = 0; i <= 5; ++i) arguments[n + 1 + i] = word[i];
-    arguments[n + 7] = '\0';
-    _ResultCodes results = {0, 0};
-    unsigned long rc = _SysCreateProcess(0, arguments, 0, &results, program);
-    target = 2;
-    _SysDupHandle(saved, &target);
-    _SysCloseFile(saved);
-    if (rc != 0) return 1;
-    say(results.result_code == 99 ? "child ended with exit code 99\n" : "child exit code wrong\n");
-    if (_SysOpenFile(0x01, 0x40, 0, "report.txt", &file, &action) != 0) return 1;
-    _SysReadFile(file, text, sizeof text - 1, &text_length);
-    _SysCloseFile(file);
-    say(report_contains("VRX0104E Access violation") ? "fault reported\n"
-                                                                           : "fault not reported\n");
-    say(report_contains("another exception") ? "report says nested\n" : "report not nested\n");
+    long code = run_self(argv[0], "child", "report.txt");
+    say(code == 99 ? "child ended with exit code 99\n" : "child exit code wrong\n");
+    unsigned long length = read_small_file("report.txt", text, sizeof text);
+    say(text_contains(text, length, "VRX0104E Access violation") ? "fault reported\n" : "fault not reported\n");
+    say(text_contains(text, length, "another exception") ? "report says nested\n" : "report not nested\n");
     return 0;
 }

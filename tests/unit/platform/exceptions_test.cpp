@@ -372,8 +372,7 @@ uint32_t escaping_handler(plat_report *report, plat_registration *registration, 
 }
 
 void fault_three_times() {
-    // volatile: the count lives across the jumps back to _setjmp.
-    volatile int round = 0;
+    volatile int round = 0;  // kept in memory across the jumps back
     while (round < 3) {
         plat_registration r{nullptr, escaping_handler};
         DosSetExceptionHandler(&r);
@@ -539,8 +538,7 @@ int recurse(volatile int *depth) {
     volatile char block[4096];
     block[0] = static_cast<char>(*depth);
     *depth = *depth + 1;
-    if (*depth < 0) return 0;
-    return recurse(depth) + block[0];
+    return *depth > 0 ? recurse(depth) + block[0] : 0;
 }
 
 void overflow_the_stack() {

@@ -161,9 +161,8 @@ void recording_handler(int sig, int code, void *context) {
     g_call.context = context;
 }
 
-// Through void *: a handler taking three arguments is stored as an action.
 vrx::SignalHandler as_action(void (*h)(int, int, void *)) {
-    return reinterpret_cast<vrx::SignalHandler>(reinterpret_cast<void *>(h));
+    return reinterpret_cast<vrx::SignalHandler>(reinterpret_cast<void (*)()>(h));
 }
 
 class ExceptionHandlerTest : public ::testing::Test {
