@@ -35,7 +35,7 @@ __thread ThreadBlock t_block __attribute__((tls_model("initial-exec")));
 __thread sigjmp_buf *t_base __attribute__((tls_model("initial-exec")));
 
 // The threads DosCreateThread started, until someone waited for them.
-enum { kMaxThreads = 512, kKeptFinished = 64, kMaxTid = 4096 };
+enum { kMaxThreads = 4095, kKeptFinished = 64, kMaxTid = 4096 };
 struct ThreadEntry {
     uint32_t tid;          // 0: free
     uint32_t finished;     // 0 while it runs, else the order in which it ended
