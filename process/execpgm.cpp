@@ -3,6 +3,7 @@
 #include "process/child_processes.h"
 #include "runtime/runtime_data.h"
 #include "runtime/sys/sys.h"
+#include "stdio/stdio_functions.h"
 
 namespace vrx {
 
@@ -36,6 +37,9 @@ int _execpgm(int mode, char *name, char *arguments, const char *const *environme
         free(arguments);
         return -1;
     }
+    // The program that takes this one's place writes after it: what this
+    // one's streams hold goes out first.
+    if (mode == kSpawnOverlay) _flushall();
     ResultCodes results = {0, 0};
     std::uint32_t flag = mode == kSpawnWait ? kExecSynchronous : kExecAsynchronousWithResult;
     std::uint32_t rc = _SysCreateProcess(flag, arguments, block, &results, name);
@@ -48,7 +52,8 @@ int _execpgm(int mode, char *name, char *arguments, const char *const *environme
     }
     if (mode == kSpawnOverlay) {
         // The new program runs on its own; this process ends without its exit
-        // list (termination writes the streams out).
+        // list.
+        _fcloseall();
         _SysExitProcess(0);
     }
     if (mode == kSpawnWait)
