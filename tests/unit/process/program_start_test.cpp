@@ -145,3 +145,63 @@ TEST_F(ProgramName, SearchOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class ProgramStart : public ProgramName {};
+
+int spawn_wait(const std::string &path) {
+    const char *arguments[] = {"x", nullptr};
+    vrx::_CrtGetLocalData()->errno_value = 0;
+    return vrx::_spawnv(vrx::kSpawnWait, path.c_str(), const_cast<char *const *>(arguments));
+}
+
+TEST_F(ProgramStart, StartFailuresAndTheirErrorNumbers) {
+    auto errno_value = [] { return vrx::_CrtGetLocalData()->errno_value; };
+    // Not a program: text with the execute bit.
+    make("TEXT.EXE");
+    chmod((dir_ + "/TEXT.EXE").c_str(), 0755);
+    EXPECT_EQ(spawn_wait(dir_ + "/TEXT"), -1);
+    EXPECT_EQ(errno_value(), 37);
+    // A program the caller may not run.
+    {
+        FILE *f = fopen((dir_ + "/LOCKED.EXE").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs("#!/bin/sh\nexit 0\n", f);
+        fclose(f);
+        chmod((dir_ + "/LOCKED.EXE").c_str(), 0644);
+    }
+    EXPECT_EQ(spawn_wait(dir_ + "/LOCKED"), -1);
+    EXPECT_EQ(errno_value(), 24);
+    // A script that runs, with its exit code.
+    {
+        FILE *f = fopen((dir_ + "/RUNS.EXE").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs("#!/bin/sh\nexit 3\n", f);
+        fclose(f);
+        chmod((dir_ + "/RUNS.EXE").c_str(), 0755);
+    }
+    EXPECT_EQ(spawn_wait(dir_ + "/RUNS"), 3);
+    const char *arguments[] = {"x", nullptr};
+    EXPECT_EQ(vrx::_spawnv(5, (dir_ + "/RUNS").c_str(), const_cast<char *const *>(arguments)), -1);
+    EXPECT_EQ(errno_value(), 36);
+    int status = 0;
+    EXPECT_EQ(vrx::_wait(&status), -1);
+    EXPECT_EQ(errno_value(), 34);
+    EXPECT_EQ(vrx::_cwait(&status, 1, 2), -1);
+    EXPECT_EQ(errno_value(), 36);
+}
+
+TEST(Modules, LoadAndFree) {
+    vrx_test::RuntimeUp up;
+    unsigned long module = 0;
+    ASSERT_EQ(vrx::_loadmod("libm.so.6", &module), 0);
+    EXPECT_NE(module, 0u);
+    EXPECT_EQ(vrx::_freemod(module), 0);
+    vrx::_CrtGetLocalData()->errno_value = 0;
+    EXPECT_EQ(vrx::_loadmod("VRXNOSUCHMOD", &module), -1);
+    EXPECT_EQ(vrx::_CrtGetLocalData()->errno_value, 47);
+    EXPECT_EQ(vrx::_getpid(), static_cast<int>(getpid()));
+}
+
+}  // namespace
