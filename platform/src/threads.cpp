@@ -51,16 +51,12 @@ pthread_cond_t g_thread_cond = PTHREAD_COND_INITIALIZER;
 
 // Identifiers in use, one bit each (identifier 0 is never given).
 uint32_t g_tid_used[kMaxTid / 32];
-// The highest identifier given so far (tells an identifier that was never
-// given from one that is free again).
-uint32_t g_tid_high;
 
 // Under g_thread_lock.  0 when every identifier is in use.
 uint32_t take_tid() {
     for (uint32_t tid = 1; tid < kMaxTid; ++tid)
         if (!(g_tid_used[tid / 32] & (1u << (tid % 32)))) {
             g_tid_used[tid / 32] |= 1u << (tid % 32);
-            if (tid > g_tid_high) g_tid_high = tid;
             return tid;
         }
     return 0;
@@ -245,6 +241,9 @@ PLAT_EXPORT plat_rc DosGetInfoBlocks(plat_tib **tib, plat_pib **pib) {
 PLAT_EXPORT plat_rc DosCreateThread(plat_tid *tid, plat_thread_fn start, uint32_t param, uint32_t flags,
                                     uint32_t stack_size) {
     if (tid == nullptr || start == nullptr || (flags & ~3u)) return PLAT_ERROR_INVALID_PARAMETER;
+    // The caller's own block (and identifier) first, outside the thread
+    // lock: setting it up may take that lock.
+    current_tib();
     ThreadEntry *e = nullptr;
     {
         Lock lock(g_thread_lock);
