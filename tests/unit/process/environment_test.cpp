@@ -125,3 +125,29 @@ TEST_F(Environment, ChildBlockIsSizedFromTheEntriesAtTheCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// What runtime message 99 names when the environment lock or the start
+// record cannot be had.
+TEST(FatalSites, ProcessSubsystemSites) {
+    struct Want {
+        vrx::FatalSite site;
+        const char *operation;
+        unsigned number;
+    } wants[] = {
+        {vrx::FatalSite::kBeginthreadRecord, "_beginthread", 238},
+        {vrx::FatalSite::kPutenvReplaceRelease, "_putenv", 245},
+        {vrx::FatalSite::kPutenvRemoveRelease, "_putenv", 254},
+        {vrx::FatalSite::kPutenvAppendRelease, "_putenv", 271},
+        {vrx::FatalSite::kPutenvUnchangedRelease, "_putenv", 289},
+        {vrx::FatalSite::kGetenvRelease, "getenv", 199},
+    };
+    for (const Want &w : wants) {
+        const vrx::FatalSiteInfo &info = vrx::kFatalSites[static_cast<unsigned>(w.site)];
+        EXPECT_STREQ(info.operation, w.operation);
+        EXPECT_EQ(info.number, w.number);
+    }
+}
+
+}  // namespace
