@@ -75,3 +75,34 @@ vrx::UreallocFunction *const _urealloc_ptr = &VRX_EXPORTED(_urealloc_ptr);
 vrx::UfreeFunction *const _ufree_ptr = &VRX_EXPORTED(_ufree_ptr);
 vrx::UheapminFunction *const _uheapmin_ptr = &VRX_EXPORTED(_uheapmin_ptr);
 }  // namespace vrx::xdata
+
+// The character tables start at the C locale's; setlocale rewrites them.
+#include "nls/char_tables.h"
+
+VRX_EXPORTED_DATA_BEGIN
+const std::uint16_t *_ctype = vrx::c_locale_tables.ctype + 1;
+const std::int16_t *_toupptbl = vrx::c_locale_tables.upper + 1;
+const std::int16_t *_tolowtbl = vrx::c_locale_tables.lower + 1;
+const std::uint16_t *_ctype_cmask = nullptr;
+const std::uint8_t *_ctype_ctypeidx = nullptr;
+const std::uint32_t *_ctype_mask = nullptr;
+const std::uint8_t *_ctype_upperidx = nullptr;
+const std::uint16_t *_ctype_upper = nullptr;
+const std::uint8_t *_ctype_loweridx = nullptr;
+const std::uint16_t *_ctype_lower = nullptr;
+int _mb_cur_max = 2;
+VRX_EXPORTED_DATA_END
+
+namespace vrx::xdata {
+const std::uint16_t **const _ctype = &VRX_EXPORTED(_ctype);
+const std::int16_t **const _toupptbl = &VRX_EXPORTED(_toupptbl);
+const std::int16_t **const _tolowtbl = &VRX_EXPORTED(_tolowtbl);
+const std::uint16_t **const _ctype_cmask = &VRX_EXPORTED(_ctype_cmask);
+const std::uint8_t **const _ctype_ctypeidx = &VRX_EXPORTED(_ctype_ctypeidx);
+const std::uint32_t **const _ctype_mask = &VRX_EXPORTED(_ctype_mask);
+const std::uint8_t **const _ctype_upperidx = &VRX_EXPORTED(_ctype_upperidx);
+const std::uint16_t **const _ctype_upper = &VRX_EXPORTED(_ctype_upper);
+const std::uint8_t **const _ctype_loweridx = &VRX_EXPORTED(_ctype_loweridx);
+const std::uint16_t **const _ctype_lower = &VRX_EXPORTED(_ctype_lower);
+int *const _mb_cur_max = &VRX_EXPORTED(_mb_cur_max);
+}  // namespace vrx::xdata

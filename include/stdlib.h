@@ -65,6 +65,17 @@ div_t div(int numerator, int denominator);
 ldiv_t ldiv(long numerator, long denominator);
 lldiv_t lldiv(long long numerator, long long denominator);
 
+/* Multibyte characters of the current locale. */
+extern int _mb_cur_max;
+#define MB_CUR_MAX _mb_cur_max
+int mblen(const char *s, size_t n);
+int mbtowc(wchar_t *pwc, const char *s, size_t n);
+int wctomb(char *s, wchar_t wc);
+size_t mbstowcs(wchar_t *pwcs, const char *s, size_t n);
+size_t wcstombs(char *s, const wchar_t *pwcs, size_t n);
+int _csid(const char *s);
+int _wcsid(wchar_t wc);
+
 extern char **_environ;
 extern unsigned char _osmajor;
 extern unsigned char _osminor;

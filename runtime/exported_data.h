@@ -44,6 +44,21 @@ extern vrx::UreallocFunction *const _urealloc_ptr;
 extern vrx::UfreeFunction *const _ufree_ptr;
 extern vrx::UheapminFunction *const _uheapmin_ptr;
 
+// The classification and case tables of the current locale and MB_CUR_MAX
+// (nls/): each table pointer addresses the entry of 0 of a table valid from
+// -1 (EOF) to 255; the wide tables are null where the locale has none.
+extern const std::uint16_t **const _ctype;
+extern const std::int16_t **const _toupptbl;
+extern const std::int16_t **const _tolowtbl;
+extern const std::uint16_t **const _ctype_cmask;
+extern const std::uint8_t **const _ctype_ctypeidx;
+extern const std::uint32_t **const _ctype_mask;
+extern const std::uint8_t **const _ctype_upperidx;
+extern const std::uint16_t **const _ctype_upper;
+extern const std::uint8_t **const _ctype_loweridx;
+extern const std::uint16_t **const _ctype_lower;
+extern int *const _mb_cur_max;
+
 }  // namespace vrx::xdata
 
 #endif

@@ -4,7 +4,7 @@
 // case-insensitive forms the difference of the first differing bytes.
 #include <cstdint>
 
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 #include "string/simd.h"
 #include "string/string_forms.h"
 #include "string/string_functions.h"

@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "runtime/runtime_data.h"
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 #include "string/string_functions.h"
 
 namespace vrx {

@@ -1,6 +1,6 @@
 // In-place editing: strlwr, strupr, strrev, _swab.  The case maps are the
 // current locale's.
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 #include "string/string_functions.h"
 
 namespace vrx {

@@ -2,7 +2,7 @@
 // unsigned values: wcsncmp gives exactly -1, 0 or 1, wcscmp and wmemcmp
 // the difference of the first differing units.
 #include "runtime/runtime_data.h"
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 #include "string/string_functions.h"
 
 namespace vrx {

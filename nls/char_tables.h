@@ -2,13 +2,13 @@
 // maps, MB_CUR_MAX and the wide-character methods of the current locale, and
 // the C-locale tables that digit recognition uses.
 //
-// The string functions reach all of it through string_locale.  Until the
-// locale subsystem provides its tables, string_locale points at the C-locale
-// tables built here; the locale subsystem redirects the fields to its own
-// exported table pointers (_ctype, _toupptbl, _tolowtbl, _mb_cur_max, ...)
-// and methods at start-up.  Each field is read at every call, never copied.
-#ifndef VRX_STRING_CHAR_TABLES_H
-#define VRX_STRING_CHAR_TABLES_H
+// The string functions reach all of it through string_locale.  Before
+// start-up it points at the C-locale tables; nls_build_character_tables
+// redirects the fields to the exported table pointers (_ctype, _toupptbl,
+// _tolowtbl, _mb_cur_max) and to the methods of the current locale.  Each
+// field is read at every call, never copied.
+#ifndef VRX_NLS_CHAR_TABLES_H
+#define VRX_NLS_CHAR_TABLES_H
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +57,43 @@ struct StringLocale {
 
 extern StringLocale string_locale;
 
+// The three C-locale tables, each of 257 entries for -1 to 255.  They never
+// change; setlocale to "C" points the exported pointers back at them.
+struct CLocaleTables {
+    std::uint16_t ctype[257];
+    std::int16_t upper[257];
+    std::int16_t lower[257];
+};
+static_assert(sizeof(CLocaleTables) == 1542);
+constexpr std::uint16_t c_locale_mask(int c) {
+    if (c < 0 || c > 127) return 0;
+    if (c == 9) return kCtCntrl | kCtSpace | kCtBlank;
+    if (c >= 10 && c <= 13) return kCtCntrl | kCtSpace;
+    if (c < 32 || c == 127) return kCtCntrl;
+    if (c == 32) return kCtSpace | kCtBlank | kCtPrint | kCtSpaceChar;
+    if (c >= '0' && c <= '9') return kCtDigit | kCtXdigit | kCtAlnum | kCtGraph | kCtPrint;
+    if (c >= 'A' && c <= 'Z')
+        return kCtUpper | kCtAlpha | kCtAlnum | kCtGraph | kCtPrint | (c <= 'F' ? kCtXdigit : 0);
+    if (c >= 'a' && c <= 'z')
+        return kCtLower | kCtAlpha | kCtAlnum | kCtGraph | kCtPrint | (c <= 'f' ? kCtXdigit : 0);
+    return kCtPunct | kCtGraph | kCtPrint;
+}
+
+constexpr CLocaleTables make_c_locale_tables() {
+    CLocaleTables t{};
+    t.ctype[0] = 0;
+    t.upper[0] = -1;
+    t.lower[0] = -1;
+    for (int c = 0; c < 256; ++c) {
+        t.ctype[c + 1] = c_locale_mask(c);
+        t.upper[c + 1] = static_cast<std::int16_t>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        t.lower[c + 1] = static_cast<std::int16_t>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    return t;
+}
+
+inline constexpr CLocaleTables c_locale_tables = make_c_locale_tables();
+
 // The C-locale tables and methods string_locale starts with.
 extern const std::uint16_t *const c_locale_ctype;
 extern const std::int16_t *const c_locale_toupper;
@@ -67,8 +104,11 @@ bool c_locale_iswspace(char16_t wc);
 bool c_locale_iswdigit(char16_t wc);
 bool c_locale_iswalpha(char16_t wc);
 bool c_locale_iswxdigit(char16_t wc);
-// The lead-byte test over the process's double-byte ranges.
+// The lead-byte test over the process's double-byte ranges (pairs of first
+// and last lead byte, ended by a zero pair).  A missing list means no lead
+// bytes.
 bool is_lead_byte(unsigned char c);
+bool is_lead_byte_in(const std::uint8_t *ranges, unsigned char c);
 
 inline std::uint16_t ctype_of(unsigned char c) { return (*string_locale.ctype)[c]; }
 inline unsigned char lower_of(unsigned char c) {

@@ -1,0 +1,215 @@
+// The built-in C locale (also "POSIX"): its locale object and the category
+// objects other than the character map and the classification, the
+// composition of a locale object's items from its category objects, the
+// header checks of loaded objects, and the shortcut variables.
+#include "nls/char_tables.h"
+#include "nls/locale_internal.h"
+#include "runtime/exported_data.h"
+
+namespace vrx {
+
+namespace {
+
+constexpr ObjectHeader header_of(std::uint16_t type) { return {type, kLocaleMagic, kLocaleVersion, 0}; }
+
+char empty[] = "";
+char dot[] = ".";
+char codeset[] = "QMT-850";
+char yes_expression[] = "[yY][[:alpha:]]*";
+char no_expression[] = "[nN][[:alpha:]]*";
+char three_blanks[] = "   ";
+
+char d_t_fmt[] = "%a %b %d %H:%M:%S %Y", d_fmt[] = "%m/%d/%y", t_fmt[] = "%H:%M:%S", t_fmt_ampm[] = "%I:%M:%S %p";
+char am[] = "AM", pm[] = "PM";
+char sun[] = "Sun", mon[] = "Mon", tue[] = "Tue", wed[] = "Wed", thu[] = "Thu", fri[] = "Fri", sat[] = "Sat";
+char sunday[] = "Sunday", monday[] = "Monday", tuesday[] = "Tuesday", wednesday[] = "Wednesday",
+     thursday[] = "Thursday", friday[] = "Friday", saturday[] = "Saturday";
+char jan[] = "Jan", feb[] = "Feb", mar[] = "Mar", apr[] = "Apr", may[] = "May", jun[] = "Jun", jul[] = "Jul",
+     aug[] = "Aug", sep[] = "Sep", oct[] = "Oct", nov[] = "Nov", dec[] = "Dec";
+char january[] = "January", february[] = "February", march[] = "March", april[] = "April", june[] = "June",
+     july[] = "July", august[] = "August", september[] = "September", october[] = "October",
+     november[] = "November", december[] = "December";
+
+// The variant characters of the syntax object, one text each.
+char syntax_chars[kSyntaxCharacters][2] = {{'\\'}, {'}'}, {'{'}, {']'}, {'['}, {'^'}, {'~'},
+                                             {'!'},  {'#'}, {'|'}, {'$'}, {'@'}, {'`'}};
+
+constexpr char kNoValue = static_cast<char>(255);  // CHAR_MAX
+
+}  // namespace
+
+char *c_nl_langinfo(LocaleObject *self, int item) {
+    if (item < 0 || item >= kLocaleItems) return nullptr;
+    return self->items[item];
+}
+
+Conventions *c_localeconv(LocaleObject *self) { return self->conventions; }
+
+Conventions c_conventions = {
+    dot,      empty,    empty,    empty,    empty,    empty,    empty,    empty,    empty,    empty,
+    kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, empty,    empty,
+    empty,    empty,    kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue,
+};
+
+CollationObject c_collation = {header_of(kTypeCollation), nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr};
+
+NumericObject c_numeric = {header_of(kTypeNumeric), nullptr, 0, dot, empty, empty};
+
+MonetaryObject c_monetary = {
+    header_of(kTypeMonetary),
+    nullptr,
+    nullptr,
+    empty,
+    empty,
+    empty,
+    empty,
+    empty,
+    empty,
+    empty,
+    {kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue},
+    {empty, empty, empty, empty},
+    {kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, 0, 0},
+    empty,
+};
+
+TimeObject c_time = {
+    header_of(kTypeTime),
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    0,
+    nullptr,
+    {d_t_fmt, d_fmt,  t_fmt,   t_fmt_ampm, am,       pm,         sun,       mon,      tue,       wed,     thu,
+     fri,     sat,    sunday,  monday,     tuesday,  wednesday,  thursday,  friday,   saturday,  jan,     feb,
+     mar,     apr,    may,     jun,        jul,      aug,        sep,       oct,      nov,       dec,     january,
+     february, march, april,   may,        june,     july,       august,    september, october,  november, december},
+};
+
+ResponsesObject c_responses = {header_of(kTypeResponses), nullptr, nullptr, 0, yes_expression, no_expression};
+
+SyntaxObject c_syntax = {
+    header_of(kTypeSyntax),
+    nullptr,
+    0,
+    codeset,
+    {syntax_chars[0], syntax_chars[1], syntax_chars[2], syntax_chars[3], syntax_chars[4], syntax_chars[5],
+     syntax_chars[6], syntax_chars[7], syntax_chars[8], syntax_chars[9], syntax_chars[10], syntax_chars[11],
+     syntax_chars[12]},
+};
+
+TimeZoneObject c_time_zone = {header_of(kTypeTimeZone), nullptr, 0, 0, three_blanks, three_blanks};
+
+LocaleObject c_locale = {
+    header_of(kTypeLocale),
+    c_nl_langinfo,
+    c_localeconv,
+    nullptr,
+    0,
+    {empty,    codeset,  d_t_fmt,  d_fmt,     t_fmt,    t_fmt_ampm, am,        pm,       sun,      mon,
+     tue,      wed,      thu,      fri,       sat,      sunday,     monday,    tuesday,  wednesday, thursday,
+     friday,   saturday, jan,      feb,       mar,      apr,        may,       jun,      jul,      aug,
+     sep,      oct,      nov,      dec,       january,  february,   march,     april,    may,      june,
+     july,     august,   september, october,  november, december,   dot,       empty,    yes_expression,
+     no_expression, empty},
+    &c_conventions,
+    &c_charmap,
+    &c_collation,
+    &c_classification,
+    &c_monetary,
+    &c_numeric,
+    &c_responses,
+    &c_time,
+    &c_time_zone,
+    &c_syntax,
+};
+
+CurrentLocale current_locale = {&c_locale,  &c_charmap, &c_classification, &c_collation, &c_numeric,
+                                &c_monetary, &c_time,    &c_responses,      &c_syntax,    &c_time_zone};
+
+SyntaxRecord current_syntax = {codeset, {'\\', '}', '{', ']', '[', '^', '~', '!', '#', '|', '$', '@', '`'}};
+
+void compose_items(LocaleObject *self) {
+    self->items[0] = empty;
+    self->items[kItemCodeset] = self->charmap->codeset;
+    for (int i = 0; i < kItemRadix - kItemDateTimeFormat; ++i) self->items[kItemDateTimeFormat + i] = self->time->names[i];
+    self->items[kItemRadix] = self->numeric->radix;
+    self->items[kItemThousands] = self->numeric->thousands_sep;
+    self->items[kItemYesExpression] = self->responses->yes_expression;
+    self->items[kItemNoExpression] = self->responses->no_expression;
+    self->items[kItemCurrency] = self->monetary->currency_text;
+
+    Conventions *c = self->conventions;
+    const NumericObject *n = self->numeric;
+    const MonetaryObject *m = self->monetary;
+    c->decimal_point = n->radix;
+    c->thousands_sep = n->thousands_sep;
+    c->grouping = n->grouping;
+    c->int_curr_symbol = m->int_curr_symbol;
+    c->currency_symbol = m->currency_symbol;
+    c->mon_decimal_point = m->mon_decimal_point;
+    c->mon_thousands_sep = m->mon_thousands_sep;
+    c->mon_grouping = m->mon_grouping;
+    c->positive_sign = m->positive_sign;
+    c->negative_sign = m->negative_sign;
+    char *values = &c->int_frac_digits;
+    for (int i = 0; i < 8; ++i) values[i] = m->values[i];
+    c->left_parenthesis = m->texts[0];
+    c->right_parenthesis = m->texts[1];
+    c->debit_sign = m->texts[2];
+    c->credit_sign = m->texts[3];
+    char *int_values = &c->int_p_cs_precedes;
+    for (int i = 0; i < 6; ++i) int_values[i] = m->int_values[i];
+}
+
+bool object_header_ok(const void *object, std::uint16_t type) {
+    if (object == nullptr) return false;
+    const auto *h = static_cast<const ObjectHeader *>(object);
+    return h->magic == kLocaleMagic && h->type == type;
+}
+
+bool locale_object_ok(const LocaleObject *object) {
+    if (object == nullptr || object->header.magic != kLocaleMagic || object->header.version < kLocaleVersion)
+        return false;
+    // The category objects are used at every call: one that is missing or
+    // of the wrong kind would fault later, so the module is refused now.
+    return object_header_ok(object->charmap, kTypeCharmap) && object_header_ok(object->collation, kTypeCollation) &&
+           object_header_ok(object->classification, kTypeClassification) &&
+           object_header_ok(object->monetary, kTypeMonetary) && object_header_ok(object->numeric, kTypeNumeric) &&
+           object_header_ok(object->responses, kTypeResponses) && object_header_ok(object->time, kTypeTime) &&
+           object_header_ok(object->time_zone, kTypeTimeZone) && object_header_ok(object->syntax, kTypeSyntax) &&
+           object->classification->ctype != nullptr && object->classification->toupper != nullptr &&
+           object->classification->tolower != nullptr && object->charmap->codeset != nullptr &&
+           object->charmap->max_bytes >= 1 && object->charmap->max_bytes <= 4;
+}
+
+void refresh_ctype_shortcuts() {
+    const ClassificationObject *c = current_locale.classification;
+    *xdata::_ctype = c->ctype;
+    *xdata::_toupptbl = c->toupper;
+    *xdata::_tolowtbl = c->tolower;
+    *xdata::_ctype_cmask = c->cmask;
+    *xdata::_ctype_ctypeidx = c->ctype_index;
+    *xdata::_ctype_mask = c->mask_blocks;
+    *xdata::_ctype_upperidx = c->upper_index;
+    *xdata::_ctype_loweridx = c->lower_index;
+    *xdata::_ctype_upper = c->upper_blocks;
+    *xdata::_ctype_lower = c->lower_blocks;
+    *xdata::_mb_cur_max = current_locale.charmap->max_bytes;
+}
+
+void refresh_time_zone_shortcuts() {
+    const TimeZoneObject *tz = current_locale.time_zone;
+    (*xdata::_tzname)[0] = tz->standard_name;
+    (*xdata::_tzname)[1] = tz->daylight_name != nullptr ? tz->daylight_name : empty;
+}
+
+void refresh_syntax_shortcut() {
+    const SyntaxObject *s = current_locale.syntax;
+    current_syntax.codeset = s->codeset;
+    for (int i = 0; i < kSyntaxCharacters; ++i)
+        current_syntax.characters[i] = s->characters[i] != nullptr ? s->characters[i][0] : '\0';
+}
+
+}  // namespace vrx
