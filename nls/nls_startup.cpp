@@ -8,6 +8,7 @@
 #include "nls/char_tables.h"
 #include "nls/ctype_functions.h"
 #include "nls/locale_internal.h"
+#include "nls/setlocale_internal.h"
 #include "runtime/exported_data.h"
 
 namespace vrx {
@@ -43,6 +44,7 @@ bool nls_build_character_tables() {
     string_locale.iswdigit = current_iswdigit;
     string_locale.iswalpha = current_iswalpha;
     string_locale.iswxdigit = current_iswxdigit;
+    setlocale_connect_messages();
     return true;
 }
 
