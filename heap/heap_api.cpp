@@ -68,10 +68,8 @@ HeapRecord *_ucreate(void *memory, std::size_t size, int clean, int type, HeapGe
 HeapRecord *_uaddmem(HeapRecord *heap, void *memory, std::size_t size, int clean) {
     if (heap == nullptr || memory == nullptr) return nullptr;
     if (!heap_is_live(heap)) return nullptr;
-    DeferralScope deferral;
-    if (!heap_lock(heap)) _CrtInternalError("_uaddmem", 3001);
+    LockGuard guard(heap_lock_of(heap), FatalSite::kUaddmemRequest, FatalSite::kUaddmemRelease);
     bool added = heap->head_magic == kHeapMagic && add_memory(heap, memory, static_cast<std::uint32_t>(size), clean);
-    if (!heap_unlock(heap)) _CrtInternalError("_uaddmem", 3002);
     return added ? heap : nullptr;
 }
 
@@ -112,23 +110,13 @@ int _udestroy(HeapRecord *heap, int force) {
 }
 
 void *_umalloc(HeapRecord *heap, std::size_t size) {
-    DeferralScope deferral;
-    return umalloc_body(heap, size);
-}
-
-void *umalloc_body(HeapRecord *heap, std::size_t size) {
     if (size == 0 || !heap_is_live(heap)) return nullptr;
-    if (!heap_lock(heap)) return nullptr;
-    void *result = nullptr;
-    if (heap->head_magic == kHeapMagic) {
-        std::uint32_t n = static_cast<std::uint32_t>(size);
-        if (!in_pool_range(heap, n))
-            result = large_alloc(heap, n, false);
-        else if ((result = pool_pop(heap, n)) == nullptr)
-            result = pool_take(heap, n);
-    }
-    if (!heap_unlock(heap)) _CrtInternalError("malloc", 3101);
-    return result;
+    LockGuard guard(heap_lock_of(heap), FatalSite::kMallocRelease);
+    if (!guard.held() || heap->head_magic != kHeapMagic) return nullptr;
+    std::uint32_t n = static_cast<std::uint32_t>(size);
+    if (!in_pool_range(heap, n)) return large_alloc(heap, n, false);
+    void *result = pool_pop(heap, n);
+    return result != nullptr ? result : pool_take(heap, n);
 }
 
 void *_ucalloc(HeapRecord *heap, std::size_t count, std::size_t size) {
@@ -158,24 +146,14 @@ void *_ucalloc(HeapRecord *heap, std::size_t count, std::size_t size) {
 
 void _ufree(void *block) {
     if (block == nullptr) return;
-    ufree_body(block);
-}
-
-void ufree_body(void *block) {
-    if (block == nullptr) return;
-    DeferralScope deferral;
     if (PoolTile *tile = tile_of(block)) {
-        HeapRecord *heap = tile->heap;
-        if (!heap_lock(heap)) _CrtInternalError("free", 2101);
-        if (!pool_push(tile, block)) pool_return_locked(tile, block);
-        if (!heap_unlock(heap)) _CrtInternalError("free", 2103);
+        pool_return(tile, block);
         return;
     }
     HeapRecord *heap = header_heap(block);
     if (!heap_is_live(heap)) return;
-    if (!heap_lock(heap)) _CrtInternalError("free", 3201);
+    LockGuard guard(heap_lock_of(heap), FatalSite::kFreeRequest, FatalSite::kFreeRelease);
     if (heap->head_magic == kHeapMagic) large_free(heap, block);
-    if (!heap_unlock(heap)) _CrtInternalError("free", 3202);
 }
 
 namespace {
@@ -196,11 +174,8 @@ void *_urealloc(void *block, std::size_t size) {
     PoolTile *tile = tile_of(block);
     HeapRecord *heap = tile != nullptr ? tile->heap : header_heap(block);
     if (!heap_is_live(heap)) return nullptr;
-    if (!heap_lock(heap)) return nullptr;
-    if (heap->head_magic != kHeapMagic) {
-        if (!heap_unlock(heap)) _CrtInternalError("realloc", 3301);
-        return nullptr;
-    }
+    LockGuard guard(heap_lock_of(heap), FatalSite::kReallocRelease);
+    if (!guard.held() || heap->head_magic != kHeapMagic) return nullptr;
     auto n = static_cast<std::uint32_t>(size);
     void *result = nullptr;
     bool free_cell_after = false;
@@ -248,15 +223,15 @@ void *_urealloc(void *block, std::size_t size) {
             }
         }
     }
-    if (!heap_unlock(heap)) _CrtInternalError("realloc", 3302);
+    guard.release();
     if (free_cell_after) pool_return(tile, block);
     return result;
 }
 
 int _uheapmin(HeapRecord *heap) {
-    DeferralScope deferral;
     if (!heap_is_live(heap)) return -1;
-    if (!heap_lock(heap)) return 0;
+    LockGuard guard(heap_lock_of(heap), FatalSite::kHeapminRelease);
+    if (!guard.held()) return 0;
     int result = 0;
     if (heap->head_magic != kHeapMagic) {
         result = -1;
@@ -282,7 +257,6 @@ int _uheapmin(HeapRecord *heap) {
         }
         recompute_segment_bounds(heap);
     }
-    if (!heap_unlock(heap)) _CrtInternalError("_heapmin", 3401);
     return result;
 }
 
@@ -311,40 +285,37 @@ std::size_t _msize(const void *block) {
 }
 
 int _ustats(HeapRecord *heap, HeapStats *stats) {
-    DeferralScope deferral;
     if (!heap_is_live(heap) || stats == nullptr) return -1;
-    if (!heap_lock(heap)) return -1;
+    LockGuard guard(heap_lock_of(heap), FatalSite::kUstatsRelease);
+    if (!guard.held()) return -1;
     int result = -1;
     if (heap->head_magic == kHeapMagic) {
         *stats = HeapStats{};
-        stats->total = heap->total_bytes;
-        stats->used = heap->pool_bytes + heap->large_bytes;
-        stats->tiled = heap->tiled;
-        stats->shared = heap->shared;
-        stats->largest_free = heap->root.size;
-        stats->allocations = heap->pool_allocs + heap->large_allocs;
-        stats->frees = heap->pool_frees + heap->large_frees;
-        stats->pool_min = heap->pool_min;
-        stats->pool_max = heap->pool_max;
-        stats->tile_bytes = heap->tile_bytes;
-        stats->pool_allocations = heap->pool_allocs;
-        stats->pool_frees = heap->pool_frees;
-        stats->pool_alignment = heap->pool_align_copy;
-        stats->pool_used = heap->pool_bytes;
+        stats->_provided = heap->total_bytes;
+        stats->_used = heap->pool_bytes + heap->large_bytes;
+        stats->_tiled = heap->tiled;
+        stats->_shared = heap->shared;
+        stats->_max_free = heap->root.size;
+        stats->_allocations = heap->pool_allocs + heap->large_allocs;
+        stats->_frees = heap->pool_frees + heap->large_frees;
+        stats->_pool_min = heap->pool_min;
+        stats->_pool_max = heap->pool_max;
+        stats->_tile_bytes = heap->tile_bytes;
+        stats->_pool_allocations = heap->pool_allocs;
+        stats->_pool_frees = heap->pool_frees;
+        stats->_pool_alignment = heap->pool_align_copy;
+        stats->_pool_used = heap->pool_bytes;
         result = 0;
     }
-    if (!heap_unlock(heap)) _CrtInternalError("_ustats", 3501);
     return result;
 }
 
 int _upool(HeapRecord *heap, std::size_t min, std::size_t max, std::size_t cells, int flags) {
-    DeferralScope deferral;
     if (!heap_is_live(heap)) return 1;
-    if (!heap_lock(heap)) return -1;
-    int result = pool_configure(heap, static_cast<std::uint32_t>(min), static_cast<std::uint32_t>(max),
-                                static_cast<std::uint32_t>(cells), static_cast<std::uint32_t>(flags));
-    if (!heap_unlock(heap)) _CrtInternalError("_upool", 3601);
-    return result;
+    LockGuard guard(heap_lock_of(heap), FatalSite::kUpoolRelease);
+    if (!guard.held()) return -1;
+    return pool_configure(heap, static_cast<std::uint32_t>(min), static_cast<std::uint32_t>(max),
+                          static_cast<std::uint32_t>(cells), static_cast<std::uint32_t>(flags));
 }
 
 }  // namespace vrx

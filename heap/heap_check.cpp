@@ -289,7 +289,7 @@ __attribute__((noinline)) int guarded_check(Walk &w) {
         w.recovery = nullptr;
         return w.bad(w.at, w.at_length, w.at_kind);
     }
-    if (DosSetExceptionHandler(&recovery.registration) != 0) _CrtInternalError("traverse", 5005);
+    if (DosSetExceptionHandler(&recovery.registration) != 0) internal_error(FatalSite::kTraverseRecoverySet);
     w.recovery = &recovery;
     recovery.armed = true;
     __atomic_signal_fence(__ATOMIC_SEQ_CST);
@@ -297,7 +297,7 @@ __attribute__((noinline)) int guarded_check(Walk &w) {
     __atomic_signal_fence(__ATOMIC_SEQ_CST);
     recovery.armed = false;
     w.recovery = nullptr;
-    if (DosUnsetExceptionHandler(&recovery.registration) != 0) _CrtInternalError("traverse", 5006);
+    if (DosUnsetExceptionHandler(&recovery.registration) != 0) internal_error(FatalSite::kTraverseRecoveryUnset);
     return status;
 }
 
@@ -307,18 +307,16 @@ int heap_check(HeapRecord *heap, bool fill, unsigned char fill_byte, HeapWalkCal
     // A handle that is not a live heap is refused before its lock is touched.
     if (!heap_is_live(heap)) return kHeapBadBegin;
     DeferralScope deferral;
-    if (!heap_lock(heap)) _CrtInternalError("traverse", 5001);
-    if (!traversal_lock_setup() || _SemRequest(traversal_lock(), -1) != kSemOk) _CrtInternalError("traverse", 5002);
+    LockGuard heap_guard(heap_lock_of(heap), FatalSite::kTraverseHeapRequest, FatalSite::kTraverseHeapRelease);
+    if (!traversal_lock_setup()) internal_error(FatalSite::kTraverseRequest);
+    LockGuard traversal_guard(traversal_lock(), FatalSite::kTraverseRequest, FatalSite::kTraverseRelease);
     // A memory fault while a structure is examined comes back from
     // guarded_check as status 2, that entry reported to the callback, and
     // both locks are released below as on every other path.
     LinkStack stack;
     Walk w{heap, fill, fill_byte, callback};
     w.stack = &stack;
-    int status = guarded_check(w);
-    if (_SemRelease(traversal_lock()) != kSemOk) _CrtInternalError("traverse", 5003);
-    if (!heap_unlock(heap)) _CrtInternalError("traverse", 5004);
-    return status;
+    return guarded_check(w);
 }
 
 int _uheapchk(HeapRecord *heap) { return heap_check(heap, false, 0, nullptr); }

@@ -88,9 +88,6 @@ void heap_unregister(HeapRecord *heap) {
     _SemRelease(traversal_lock());
 }
 
-// The lock's own request spins before it waits.
-bool heap_lock_contended(HeapRecord *heap) { return _SemRequest(&heap->lock, -1) == kSemOk; }
-
 bool traversal_lock_setup() {
     if (g_traversal_lock_made) return true;
     if (_SemCreate(&g_traversal_lock, 1) != kSemOk) return false;
@@ -146,22 +143,18 @@ void heap_release_runtime_heaps() {
 void *heap_alloc_general(std::size_t size) {
     HeapRecord *heap = *xdata::_reg_heap;
     if (!heap_is_live(heap) || size == 0) return nullptr;
-    DeferralScope deferral;
     // The pools are passed by, not switched off: the pool fields stay as
     // other threads see them, and the whole call runs under the heap's lock.
-    if (!heap_lock(heap)) return nullptr;
-    void *block = large_alloc(heap, static_cast<std::uint32_t>(size), false);
-    if (!heap_unlock(heap)) _CrtInternalError("malloc", 4001);
-    return block;
+    LockGuard guard(heap_lock_of(heap), FatalSite::kGeneralAllocRelease);
+    if (!guard.held()) return nullptr;
+    return large_alloc(heap, static_cast<std::uint32_t>(size), false);
 }
 
-// While the pointers name the library's own functions, their bodies run
-// under the one deferral scope of the entry point instead of opening a
-// second one.
+// The heap functions' lock guards hold deferral scopes of their own, which
+// inside the entry point's scope cost a look at the thread block each.
 void *malloc(std::size_t size) {
     DeferralScope deferral;
     UmallocFunction f = *xdata::_umalloc_ptr;
-    if (f == &_umalloc) return umalloc_body(current_default_heap(), size);
     return f(current_default_heap(), size);
 }
 
@@ -176,11 +169,7 @@ void *realloc(void *block, std::size_t size) {
     return (*xdata::_urealloc_ptr)(block, size);
 }
 
-void free(void *block) {
-    UfreeFunction f = *xdata::_ufree_ptr;
-    if (f == &_ufree) return ufree_body(block);
-    f(block);
-}
+void free(void *block) { (*xdata::_ufree_ptr)(block); }
 
 int _heapmin() { return (*xdata::_uheapmin_ptr)(current_default_heap()); }
 int _heapchk() { return _uheapchk(current_default_heap()); }

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "heap/heap.h"
+#include "include/_vrx/heap_records.h"
 #include "runtime/runtime_lock.h"
 
 // The heap's own functions and data on the allocation paths are not
@@ -214,24 +215,17 @@ struct PoolClass {
 };
 static_assert(sizeof(PoolClass) == 12);
 
-struct HeapStats {
-    std::uint32_t total;
-    std::uint32_t used;
-    std::uint32_t tiled;
-    std::uint32_t shared;
-    std::uint32_t largest_free;
-    std::uint32_t allocations;
-    std::uint32_t frees;
-    std::uint32_t pool_min;
-    std::uint32_t pool_max;
-    std::uint32_t tile_bytes;
-    std::uint32_t pool_allocations;
-    std::uint32_t pool_frees;
-    std::uint32_t pool_alignment;
-    std::uint32_t pool_used;
-    std::uint32_t reserved[2];
-};
+// The statistics record of _ustats is public (malloc.h, from
+// include/_vrx/heap_records.h).
+using HeapStats = ::_HEAPSTATS;
 static_assert(sizeof(HeapStats) == 64);
+static_assert(offsetof(HeapStats, _used) == 4 && offsetof(HeapStats, _tiled) == 8 &&
+              offsetof(HeapStats, _shared) == 12 && offsetof(HeapStats, _max_free) == 16 &&
+              offsetof(HeapStats, _allocations) == 20 && offsetof(HeapStats, _frees) == 24 &&
+              offsetof(HeapStats, _pool_min) == 28 && offsetof(HeapStats, _pool_max) == 32 &&
+              offsetof(HeapStats, _tile_bytes) == 36 && offsetof(HeapStats, _pool_allocations) == 40 &&
+              offsetof(HeapStats, _pool_frees) == 44 && offsetof(HeapStats, _pool_alignment) == 48 &&
+              offsetof(HeapStats, _pool_used) == 52 && offsetof(HeapStats, _reserved) == 56);
 
 using HeapWalkCallback = int (*)(const void *entry, std::size_t length, int kind, int status, const char *file,
                                  std::size_t line);
@@ -263,22 +257,8 @@ inline bool heap_is_live(const HeapRecord *heap) {
     return heap->head_magic == kHeapMagic;
 }
 
-// Takes and releases the heap's lock when the heap has one.  A free lock is
-// taken with one compare-and-exchange (bus-locked unless the process has one
-// thread, runtime_lock.h); a busy one goes to the lock's request, which on a
-// machine with several processors spins for a short while before the thread
-// joins the waiters.
-VRX_HEAP_LOCAL bool heap_lock_contended(HeapRecord *heap);
-inline bool heap_lock(HeapRecord *heap) {
-    if (!heap->locking) return true;
-    if (sem_take_if_free(&heap->lock)) return true;
-    return heap_lock_contended(heap);
-}
-inline bool heap_unlock(HeapRecord *heap) {
-    if (!heap->locking) return true;
-    if (!sem_count_decrement(&heap->lock)) return true;
-    return sem_release_wake(&heap->lock) == kSemOk;
-}
+// The heap's lock for a LockGuard: null while the heap has none.
+inline RuntimeLock *heap_lock_of(HeapRecord *heap) { return heap->locking ? &heap->lock : nullptr; }
 
 // ------------------------------------------------------------ large allocator (heap_large.cpp)
 // A block for a caller (listed) or for the heap itself (ordinary); counts a
@@ -377,7 +357,7 @@ inline void *pool_pop(HeapRecord *heap, std::uint32_t size) {
     return result;
 }
 // Returns a cell to its tile; takes the heap's lock itself.
-void pool_return(PoolTile *tile, void *block);
+VRX_HEAP_LOCAL void pool_return(PoolTile *tile, void *block);
 // The same under the heap's lock, which the caller holds.
 VRX_HEAP_LOCAL void pool_return_locked(PoolTile *tile, void *block);
 // The common case of pool_return, under the heap's lock: a cell of a page
@@ -446,11 +426,6 @@ void *_tcalloc(std::size_t count, std::size_t size);
 void *_trealloc(void *block, std::size_t size);
 void _tfree(void *block);
 int _theapmin();
-
-// _umalloc and _ufree without their own deferral scope (malloc and free
-// hold one for them); _ufree's body opens one only when there is a lock to take.
-VRX_HEAP_LOCAL void *umalloc_body(HeapRecord *heap, std::size_t size);
-VRX_HEAP_LOCAL void ufree_body(void *block);
 
 // The check routine behind _uheapchk, _uheapset and _uheap_walk.
 int heap_check(HeapRecord *heap, bool fill, unsigned char fill_byte, HeapWalkCallback callback);

@@ -220,10 +220,8 @@ void *pool_take(HeapRecord *heap, std::uint32_t size) {
 }
 
 void pool_return(PoolTile *tile, void *block) {
-    HeapRecord *heap = tile->heap;
-    if (!heap_lock(heap)) _CrtInternalError("free", 2101);
-    pool_return_locked(tile, block);
-    if (!heap_unlock(heap)) _CrtInternalError("free", 2103);
+    LockGuard guard(heap_lock_of(tile->heap), FatalSite::kFreePoolRequest, FatalSite::kFreePoolRelease);
+    if (!pool_push(tile, block)) pool_return_locked(tile, block);
 }
 
 void pool_return_locked(PoolTile *tile, void *block) {

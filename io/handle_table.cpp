@@ -17,7 +17,7 @@ std::uint32_t *entries() { return reinterpret_cast<std::uint32_t *>(g_table) + 2
 // Commits every page from the first uncommitted entry up to the page that
 // holds `handle`.  Runs under the handle table lock.
 bool commit_to_handle(std::uint32_t handle) {
-    LockGuard guard(runtime_globals.handle_table_lock, "\"commit_to_handle\"", 201, 226);
+    LockGuard guard(&runtime_globals.handle_table_lock, FatalSite::kHandleTableRequest, FatalSite::kHandleTableRelease);
     std::uint32_t committed = g_table->committed_entries;
     if (handle < committed) return true;
     // Byte offset of the first uncommitted entry is page aligned.

@@ -4,7 +4,7 @@
 // header checks of loaded objects, and the shortcut variables.
 #include "nls/char_tables.h"
 #include "nls/locale_internal.h"
-#include "runtime/exported_data.h"
+#include "time/time_zone.h"
 
 namespace vrx {
 

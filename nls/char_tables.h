@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/exported_data.h"
+
 namespace vrx {
 
 // Bits of the 16-bit classification masks.
@@ -119,5 +121,22 @@ inline unsigned char upper_of(unsigned char c) {
 }
 
 }  // namespace vrx
+
+
+// The classification and case tables of the current locale and MB_CUR_MAX
+// (nls/exported_data.cpp): each byte table pointer addresses the entry of 0
+// of a table valid from -1 (EOF) to 255; the wide tables are null where the
+// locale has none.  setlocale rewrites them all.
+VRX_DECLARE_EXPORTED_DATA(const std::uint16_t *, _ctype);
+VRX_DECLARE_EXPORTED_DATA(const std::int16_t *, _toupptbl);
+VRX_DECLARE_EXPORTED_DATA(const std::int16_t *, _tolowtbl);
+VRX_DECLARE_EXPORTED_DATA(const std::uint16_t *, _ctype_cmask);
+VRX_DECLARE_EXPORTED_DATA(const std::uint8_t *, _ctype_ctypeidx);
+VRX_DECLARE_EXPORTED_DATA(const std::uint32_t *, _ctype_mask);
+VRX_DECLARE_EXPORTED_DATA(const std::uint8_t *, _ctype_upperidx);
+VRX_DECLARE_EXPORTED_DATA(const std::uint16_t *, _ctype_upper);
+VRX_DECLARE_EXPORTED_DATA(const std::uint8_t *, _ctype_loweridx);
+VRX_DECLARE_EXPORTED_DATA(const std::uint16_t *, _ctype_lower);
+VRX_DECLARE_EXPORTED_DATA(int, _mb_cur_max);
 
 #endif

@@ -2,7 +2,6 @@
 // letter case.
 #include "process/environment.h"
 
-#include "runtime/deferral.h"
 #include "runtime/exported_data.h"
 #include "runtime/runtime_data.h"
 #include "runtime/runtime_lock.h"
@@ -31,13 +30,10 @@ char *environment_find(char **entries, const char *name) {
 
 char *getenv(const char *name) {
     if (name == nullptr) return nullptr;
-    DeferralScope deferral;
-    RuntimeLock &lock = runtime_globals.environment_lock;
-    if (_SemRequest(&lock, -1) != kSemOk) return nullptr;
+    LockGuard guard(&runtime_globals.environment_lock, FatalSite::kGetenvRelease);
+    if (!guard.held()) return nullptr;
     // The program may have replaced the array: always read it through _environ.
-    char *value = environment_find(*xdata::_environ, name);
-    if (_SemRelease(&lock) != kSemOk) _CrtInternalError("getenv", 199);
-    return value;
+    return environment_find(*xdata::_environ, name);
 }
 
 }  // namespace vrx

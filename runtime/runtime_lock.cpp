@@ -184,13 +184,9 @@ int _SemClose(RuntimeLock *lock) {
     return rc == 0 ? kSemOk : fail(rc);
 }
 
-LockGuard::LockGuard(RuntimeLock &lock, const char *function, unsigned request_line, unsigned release_line)
-    : lock_(lock), function_(function), release_line_(release_line) {
-    if (_SemRequest(&lock_, -1) != kSemOk) _CrtInternalError(function_, request_line);
-}
-
-LockGuard::~LockGuard() {
-    if (_SemRelease(&lock_) != kSemOk) _CrtInternalError(function_, release_line_);
+void internal_error(FatalSite site) {
+    const FatalSiteInfo &info = kFatalSites[static_cast<unsigned>(site)];
+    _CrtInternalError(info.operation, info.number);
 }
 
 }  // namespace vrx

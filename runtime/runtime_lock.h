@@ -6,15 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/deferral.h"
+#include "runtime/runtime_records.h"
+
 namespace vrx {
 
-struct RuntimeLock {
-    std::int32_t count;       // -holders when free; >0 while threads wait
-    std::uint32_t wake_flag;  // low 16 bits used: 1 once a waiter has taken the wake-up
-    std::uint32_t event;      // event semaphore handle
-    std::uint32_t shared;     // 1 for a lock used by several processes
-    std::uint32_t is_private; // 1 for a lock of one process
-};
 static_assert(sizeof(RuntimeLock) == 20);
 static_assert(offsetof(RuntimeLock, wake_flag) == 4 && offsetof(RuntimeLock, event) == 8 &&
               offsetof(RuntimeLock, shared) == 12 && offsetof(RuntimeLock, is_private) == 16);
@@ -76,19 +72,137 @@ inline bool sem_count_decrement(RuntimeLock *lock) {
     return must_wake;
 }
 
-// Takes a lock for the scope; a lock that cannot be taken or released is an
-// internal fatal error naming the caller.
+// The places where the library gives up with the fatal internal error
+// (runtime message 99): each names the operation and the number the message
+// shows.  Most are a lock that could not be taken or released; the others
+// are memory or a registration the runtime itself needs.
+enum class FatalSite : std::uint8_t {
+    kAtexitRelease,
+    kRunExitListRequest,
+    kRunExitListRelease,
+    kSignalTable,
+    kThreadData,
+    kGetenvRelease,
+    kHandleTableRequest,
+    kHandleTableRelease,
+    kEhAddRelease,
+    kEhDelRelease,
+    kUaddmemRequest,
+    kUaddmemRelease,
+    kMallocRelease,
+    kGeneralAllocRelease,
+    kFreePoolRequest,
+    kFreePoolRelease,
+    kFreeRequest,
+    kFreeRelease,
+    kReallocRelease,
+    kHeapminRelease,
+    kUstatsRelease,
+    kUpoolRelease,
+    kTraverseHeapRequest,
+    kTraverseRequest,
+    kTraverseRelease,
+    kTraverseHeapRelease,
+    kTraverseRecoverySet,
+    kTraverseRecoveryUnset,
+    kCount,
+};
+
+struct FatalSiteInfo {
+    const char *operation;
+    std::uint16_t number;
+};
+
+// Indexed by FatalSite.
+inline constexpr FatalSiteInfo kFatalSites[] = {
+    {"_atexit", 224},
+    {"_run_exit_list", 172},
+    {"_run_exit_list", 178},
+    {"signal", 139},
+    {"_CrtGetLocalData", 605},
+    {"getenv", 199},
+    {"\"commit_to_handle\"", 201},
+    {"\"commit_to_handle\"", 226},
+    {"_eh_add", 301},
+    {"_eh_del", 302},
+    {"_uaddmem", 3001},
+    {"_uaddmem", 3002},
+    {"malloc", 3101},
+    {"malloc", 4001},
+    {"free", 2101},
+    {"free", 2103},
+    {"free", 3201},
+    {"free", 3202},
+    {"realloc", 3302},
+    {"_heapmin", 3401},
+    {"_ustats", 3501},
+    {"_upool", 3601},
+    {"traverse", 5001},
+    {"traverse", 5002},
+    {"traverse", 5003},
+    {"traverse", 5004},
+    {"traverse", 5005},
+    {"traverse", 5006},
+};
+static_assert(sizeof kFatalSites / sizeof kFatalSites[0] == static_cast<unsigned>(FatalSite::kCount));
+
+// Ends the process with runtime message 99 naming the site, exit code 99.
+[[noreturn]] void internal_error(FatalSite site);
+
+// How a lock is taken: the only way the library's code takes a runtime lock.
+//
+// The guard holds a deferral scope for its whole life (opened before the
+// request, ended after the release), so that an asynchronous signal never
+// reaches a handler while the lock is held.  A release that fails is the
+// fatal internal error of its site; a request that fails is too when the
+// guard is given a request site, and otherwise leaves the guard not held
+// (`held()` false), for functions that report the failure by their result.
+// A null lock (a heap made without one) is taken and released as nothing.
+//
+// Where an entry point takes a lock for part of its length only, or more
+// than one lock, it opens a DeferralScope of its own at its start: the
+// guards' scopes inside it are then the outer scope's, at the cost of a
+// look at the thread's information block each.
 class LockGuard {
 public:
-    LockGuard(RuntimeLock &lock, const char *function, unsigned request_line, unsigned release_line);
-    ~LockGuard();
+    // A request that fails leaves the guard not held.
+    LockGuard(RuntimeLock *lock, FatalSite release_site) : lock_(lock), release_site_(release_site) {
+        if (lock_ != nullptr && !request(lock_)) {
+            lock_ = nullptr;
+            held_ = false;
+        }
+    }
+    // A request that fails is the fatal internal error of `request_site`.
+    LockGuard(RuntimeLock *lock, FatalSite request_site, FatalSite release_site)
+        : lock_(lock), release_site_(release_site) {
+        if (lock_ != nullptr && !request(lock_)) internal_error(request_site);
+    }
+    ~LockGuard() { release(); }
     LockGuard(const LockGuard &) = delete;
     LockGuard &operator=(const LockGuard &) = delete;
 
+    bool held() const { return held_; }
+
+    // Lets go of the lock before the scope ends (the deferral scope still
+    // lasts until then).
+    void release() {
+        RuntimeLock *lock = lock_;
+        if (lock == nullptr) return;
+        lock_ = nullptr;
+        if (sem_count_decrement(lock) && sem_release_wake(lock) != kSemOk) internal_error(release_site_);
+    }
+
 private:
-    RuntimeLock &lock_;
-    const char *function_;
-    unsigned release_line_;
+    // A free lock of one holder is taken with one compare-and-exchange; any
+    // other goes to the lock's request.
+    static bool request(RuntimeLock *lock) {
+        return sem_take_if_free(lock) || _SemRequest(lock, -1) == kSemOk;
+    }
+
+    DeferralScope deferral_;  // first: opened before the request, ended after the release
+    RuntimeLock *lock_;
+    FatalSite release_site_;
+    bool held_ = true;
 };
 
 }  // namespace vrx

@@ -40,7 +40,7 @@ ThreadData *_CrtGetLocalData() {
         return &fallback_thread_data;
     }
     auto *td = static_cast<ThreadData *>(heap_alloc_general(sizeof(ThreadData)));
-    if (td == nullptr) _CrtInternalError("_CrtGetLocalData", 605);
+    if (td == nullptr) internal_error(FatalSite::kThreadData);
     clear_record(td);
     td->random_seed = 1;
     td->default_heap = *xdata::_reg_heap;
@@ -52,9 +52,7 @@ ThreadData fallback_thread_data = {};
 
 int *_errno() { return &_CrtGetLocalData()->errno_value; }
 
-std::uint32_t *__doserrno() { return &_CrtGetLocalData()->doserrno_value; }
-
-CxxThreadState **__cppstore() { return &_CrtGetLocalData()->cxx_state; }
+unsigned long *__doserrno() { return &_CrtGetLocalData()->doserrno_value; }
 
 void set_errno(int value) { _CrtGetLocalData()->errno_value = value; }
 

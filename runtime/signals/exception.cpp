@@ -228,9 +228,8 @@ std::uint32_t _Exception(plat_report *report, plat_registration *registration, p
 }
 
 int _eh_add(plat_exception_handler handler) {
-    DeferralScope deferral;
-    RuntimeLock *lock = &runtime_globals.console_lock;
-    if (_SemRequest(lock, -1) != kSemOk) return -1;
+    LockGuard guard(&runtime_globals.console_lock, FatalSite::kEhAddRelease);
+    if (!guard.held()) return -1;
     int result = 1;
     auto *n = static_cast<ExceptionHandlerNode *>(malloc(sizeof(ExceptionHandlerNode)));
     if (n != nullptr) {
@@ -242,14 +241,12 @@ int _eh_add(plat_exception_handler handler) {
         result = 0;
     }
     reclaim_retired();
-    _SemRelease(lock);
     return result;
 }
 
 int _eh_del(plat_exception_handler handler) {
-    DeferralScope deferral;
-    RuntimeLock *lock = &runtime_globals.console_lock;
-    if (_SemRequest(lock, -1) != kSemOk) return -1;
+    LockGuard guard(&runtime_globals.console_lock, FatalSite::kEhDelRelease);
+    if (!guard.held()) return -1;
     int result = 1;
     for (ExceptionHandlerNode **link = &g_handlers; *link != nullptr; link = &(*link)->next) {
         ExceptionHandlerNode *n = *link;
@@ -272,7 +269,6 @@ int _eh_del(plat_exception_handler handler) {
         break;
     }
     reclaim_retired();
-    _SemRelease(lock);
     return result;
 }
 

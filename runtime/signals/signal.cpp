@@ -37,7 +37,7 @@ SignalHandler signal(int sig, SignalHandler action) {
         if (td->signal_actions == nullptr) {
             if (action == kSigDfl) return kSigDfl;
             auto *table = static_cast<void **>(malloc(kThreadTableWords * sizeof(void *)));
-            if (table == nullptr) _CrtInternalError("signal", 139);
+            if (table == nullptr) internal_error(FatalSite::kSignalTable);
             for (int i = 0; i < kThreadTableWords; ++i) table[i] = nullptr;
             td->signal_actions = table;
         }

@@ -1,0 +1,122 @@
+// The lock guard: takes and releases its lock, holds a deferral scope for
+// exactly as long as it lives, turns a failed release into message 99 with
+// its site, and a failed request into either a guard that is not held or
+// the fatal error, as its caller chose.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/runtime_lock.h"
+#include "runtime/thread_block.h"
+#include "test_runtime.h"
+
+namespace {
+
+using vrx::FatalSite;
+using vrx::LockGuard;
+using vrx::RuntimeLock;
+
+// A lock whose event handle names no semaphore: a request that has to wait
+// and a release that has to wake both fail.
+RuntimeLock broken_lock(std::int32_t count) {
+    RuntimeLock lock{};
+    lock.count = count;
+    lock.event = 0x7FFF0000u;
+    lock.is_private = 1;
+    return lock;
+}
+
+bool scope_open() {
+    void *word = vrx::current_tib()->runtime_word;
+    return word != nullptr && word != vrx::deferral_idle();
+}
+
+TEST(LockGuard, TakesAndReleasesWithAScopeForItsLife) {
+    vrx_test::RuntimeUp up;
+    RuntimeLock lock{};
+    ASSERT_EQ(vrx::_SemCreate(&lock, 1), vrx::kSemOk);
+    ASSERT_FALSE(scope_open());
+    {
+        LockGuard guard(&lock, FatalSite::kGetenvRelease);
+        EXPECT_TRUE(guard.held());
+        EXPECT_EQ(lock.count, 0);
+        EXPECT_TRUE(scope_open());
+        guard.release();
+        EXPECT_EQ(lock.count, -1);
+        EXPECT_TRUE(scope_open()) << "the scope lasts to the end of the guard, past an early release";
+    }
+    EXPECT_FALSE(scope_open());
+    EXPECT_EQ(lock.count, -1);
+    EXPECT_EQ(vrx::_SemClose(&lock), vrx::kSemOk);
+}
+
+TEST(LockGuard, NullLockIsHeldAsNothing) {
+    vrx_test::RuntimeUp up;
+    LockGuard guard(nullptr, FatalSite::kMallocRelease);
+    EXPECT_TRUE(guard.held());
+}
+
+TEST(LockGuard, FailedRequestLeavesTheGuardNotHeld) {
+    vrx_test::RuntimeUp up;
+    RuntimeLock lock = broken_lock(0);  // held by someone: the request waits, and the wait fails
+    {
+        LockGuard guard(&lock, FatalSite::kGetenvRelease);
+        EXPECT_FALSE(guard.held());
+    }
+    EXPECT_EQ(lock.count, 1) << "a failed wait leaves the count incremented, and nothing is released";
+}
+
+void failed_request_is_fatal() {
+    RuntimeLock lock = broken_lock(0);
+    LockGuard guard(&lock, FatalSite::kRunExitListRequest, FatalSite::kRunExitListRelease);
+}
+
+void failed_release_is_fatal() {
+    RuntimeLock lock = broken_lock(-1);
+    LockGuard guard(&lock, FatalSite::kAtexitRelease);
+    lock.count = 1;  // as if a thread waited: the release must post the event
+}
+
+TEST(LockGuard, FailuresEndTheProcessNamingTheirSite) {
+    vrx_test::RuntimeUp up;
+    struct Case {
+        void (*body)();
+        const char *operation;
+        const char *number;
+    } cases[] = {
+        {failed_request_is_fatal, "_run_exit_list", "172"},
+        {failed_release_is_fatal, "_atexit", "224"},
+    };
+    for (const Case &c : cases) {
+        std::string err;
+        EXPECT_EQ(vrx_test::run_in_child(c.body, &err), 99) << c.operation;
+        EXPECT_NE(err.find(c.operation), std::string::npos) << err;
+        EXPECT_NE(err.find(c.number), std::string::npos) << err;
+    }
+}
+
+// The operations and numbers that the messages of these sites show.
+TEST(LockGuard, SiteTableHoldsTheDocumentedNumbers) {
+    struct Want {
+        FatalSite site;
+        const char *operation;
+        unsigned number;
+    } wants[] = {
+        {FatalSite::kAtexitRelease, "_atexit", 224},
+        {FatalSite::kRunExitListRequest, "_run_exit_list", 172},
+        {FatalSite::kRunExitListRelease, "_run_exit_list", 178},
+        {FatalSite::kSignalTable, "signal", 139},
+        {FatalSite::kFreeRequest, "free", 3201},
+        {FatalSite::kFreePoolRequest, "free", 2101},
+        {FatalSite::kTraverseRequest, "traverse", 5002},
+        {FatalSite::kUaddmemRelease, "_uaddmem", 3002},
+        {FatalSite::kHeapminRelease, "_heapmin", 3401},
+    };
+    for (const Want &w : wants) {
+        const vrx::FatalSiteInfo &info = vrx::kFatalSites[static_cast<unsigned>(w.site)];
+        EXPECT_STREQ(info.operation, w.operation);
+        EXPECT_EQ(info.number, w.number) << w.operation;
+    }
+}
+
+}  // namespace
