@@ -1,66 +1,12 @@
-// The classification object of the built-in C locale and the methods that
-// locale modules may share in form: case mapping and class tests through the
-// object's own tables, one table per byte and two levels above 255.
+// The classification object of the built-in C locale: the C tables, the
+// class and transformation tables by name, the code page methods.
 #include "nls/char_tables.h"
+#include "nls/code_page_methods.h"
 #include "nls/locale_internal.h"
 
 namespace vrx {
 
 namespace {
-
-std::uint32_t map_case(const std::int16_t *bytes, const std::uint8_t *index, const std::uint16_t *blocks,
-                       std::uint32_t wc) {
-    if (wc < 256) return static_cast<std::uint16_t>(bytes[wc]);
-    if (wc > 0xffff || index == nullptr || blocks == nullptr) return wc;
-    unsigned block = index[wc >> 8];
-    if (block == 0) return wc;
-    return blocks[block * 256 + (wc & 0xff)];
-}
-
-std::uint32_t c_towupper(ClassificationObject *self, std::uint32_t wc) {
-    return map_case(self->toupper, self->upper_index, self->upper_blocks, wc);
-}
-
-std::uint32_t c_towlower(ClassificationObject *self, std::uint32_t wc) {
-    return map_case(self->tolower, self->lower_index, self->lower_blocks, wc);
-}
-
-bool same_name(const char *a, const char *b) {
-    while (*a != '\0' && *a == *b) ++a, ++b;
-    return *a == *b;
-}
-
-std::uint32_t c_wctype(ClassificationObject *self, const char *name) {
-    if (name == nullptr) return 0;
-    for (std::uint32_t i = 0; i < self->class_count; ++i)
-        if (same_name(self->classes[i].name, name)) return self->classes[i].mask;
-    return 0;
-}
-
-int c_iswctype(ClassificationObject *self, std::uint32_t wc, std::uint32_t class_mask) {
-    if (wc > 0xffff) return 0;
-    if (wc > 255) {
-        if (self->ctype_index == nullptr || self->mask_blocks == nullptr) return 0;
-        unsigned block = self->ctype_index[wc >> 8];
-        if (block == 0) return 0;
-        return static_cast<int>(self->mask_blocks[block * 256 + (wc & 0xff)] & class_mask);
-    }
-    if (class_mask <= 0x8000) return self->ctype[wc] & class_mask;
-    if (self->cmask == nullptr) return 0;
-    return self->cmask[wc] & (class_mask >> 16);
-}
-
-WideCaseMethod c_wctrans(ClassificationObject *self, const char *name) {
-    if (name == nullptr) return nullptr;
-    for (std::uint32_t i = 0; i < self->transformation_count; ++i)
-        if (same_name(self->transformations[i].name, name)) return self->transformations[i].method;
-    return nullptr;
-}
-
-std::uint32_t c_towctrans(ClassificationObject *self, std::uint32_t wc, WideCaseMethod trans) {
-    if (trans == nullptr) return wc;
-    return trans(self, wc);
-}
 
 // The ASCII members of each class, in ascending order.
 struct ClassMembers {
@@ -98,18 +44,18 @@ const ClassEntry c_classes[] = {
 };
 
 const TransformationEntry c_transformations[] = {
-    {"toupper", c_towupper},
-    {"tolower", c_towlower},
+    {"toupper", code_page_towupper},
+    {"tolower", code_page_towlower},
 };
 
 }  // namespace
 
 ClassificationObject c_classification = {
     {kTypeClassification, kLocaleMagic, kLocaleVersion, 0},
-    c_towupper,
-    c_towlower,
-    c_wctype,
-    c_iswctype,
+    code_page_towupper,
+    code_page_towlower,
+    code_page_wctype,
+    code_page_iswctype,
     nullptr,
     0,
     0,
@@ -126,8 +72,8 @@ ClassificationObject c_classification = {
     c_classes,
     2,
     c_transformations,
-    c_wctrans,
-    c_towctrans,
+    code_page_wctrans,
+    code_page_towctrans,
     c_locale_tables.upper + 1,
     c_locale_tables.lower + 1,
 };

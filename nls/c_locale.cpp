@@ -38,13 +38,6 @@ constexpr char kNoValue = static_cast<char>(255);  // CHAR_MAX
 
 }  // namespace
 
-char *c_nl_langinfo(LocaleObject *self, int item) {
-    if (item < 0 || item >= kLocaleItems) return nullptr;
-    return self->items[item];
-}
-
-Conventions *c_localeconv(LocaleObject *self) { return self->conventions; }
-
 Conventions c_conventions = {
     dot,      empty,    empty,    empty,    empty,    empty,    empty,    empty,    empty,    empty,
     kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, empty,    empty,
@@ -103,8 +96,8 @@ TimeZoneObject c_time_zone = {header_of(kTypeTimeZone), nullptr, 0, 0, three_bla
 
 LocaleObject c_locale = {
     header_of(kTypeLocale),
-    c_nl_langinfo,
-    c_localeconv,
+    code_page_nl_langinfo,
+    code_page_localeconv,
     nullptr,
     0,
     {empty,    codeset,  d_t_fmt,  d_fmt,     t_fmt,    t_fmt_ampm, am,        pm,       sun,      mon,
@@ -129,6 +122,8 @@ CurrentLocale current_locale = {&c_locale,  &c_charmap, &c_classification, &c_co
                                 &c_monetary, &c_time,    &c_responses,      &c_syntax,    &c_time_zone};
 
 SyntaxRecord current_syntax = {codeset, {'\\', '}', '{', ']', '[', '^', '~', '!', '#', '|', '$', '@', '`'}};
+
+const ClassificationObject *code_page_classification() { return current_locale.classification; }
 
 void compose_items(LocaleObject *self) {
     self->items[0] = empty;

@@ -2,6 +2,7 @@
 // functions read the current locale (see char_tables.h).
 #include "nls/char_tables.h"
 
+#include "nls/code_page_methods.h"
 #include "runtime/runtime_data.h"
 
 namespace vrx {
@@ -27,14 +28,7 @@ const std::int16_t *const c_locale_tolower = c_locale_tables.lower + 1;
 
 bool is_lead_byte(unsigned char c) { return is_lead_byte_in(runtime_globals.lead_bytes, c); }
 
-bool is_lead_byte_in(const std::uint8_t *ranges, unsigned char c) {
-    if (ranges == nullptr) return false;
-    for (int i = 0; i < 16; i += 2) {
-        if (ranges[i] == 0 || ranges[i + 1] == 0) break;
-        if (ranges[i] <= c && c <= ranges[i + 1]) return true;
-    }
-    return false;
-}
+const std::uint8_t *code_page_lead_bytes() { return runtime_globals.lead_bytes; }
 
 std::size_t c_locale_mbrtowc(char16_t *wc, const char *s, std::size_t n, std::uint16_t *state) {
     if (n == 0) return kMbIncomplete;

@@ -110,7 +110,6 @@ bool c_locale_iswxdigit(char16_t wc);
 // and last lead byte, ended by a zero pair).  A missing list means no lead
 // bytes.
 bool is_lead_byte(unsigned char c);
-bool is_lead_byte_in(const std::uint8_t *ranges, unsigned char c);
 
 inline std::uint16_t ctype_of(unsigned char c) { return (*string_locale.ctype)[c]; }
 inline unsigned char lower_of(unsigned char c) {

@@ -3,6 +3,7 @@
 #ifndef VRX_NLS_LOCALE_INTERNAL_H
 #define VRX_NLS_LOCALE_INTERNAL_H
 
+#include "nls/code_page_methods.h"
 #include "nls/locale_object.h"
 
 namespace vrx {
@@ -45,9 +46,6 @@ extern SyntaxObject c_syntax;
 extern TimeZoneObject c_time_zone;
 extern Conventions c_conventions;
 
-// The methods of the C locale's locale object.
-char *c_nl_langinfo(LocaleObject *self, int item);
-Conventions *c_localeconv(LocaleObject *self);
 // Fills a composed object's item table and conventions record from its
 // category objects.
 void compose_items(LocaleObject *self);
@@ -64,9 +62,6 @@ void refresh_ctype_shortcuts();
 // Points _tzname (and the time zone variables) at the current time zone object.
 void refresh_time_zone_shortcuts();
 void refresh_syntax_shortcut();
-
-// The errno value of an invalid or unconvertible multibyte sequence.
-inline constexpr int kErrnoIllegalSequence = 52;
 
 }  // namespace vrx
 

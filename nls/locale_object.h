@@ -13,9 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace vrx {
+#include "runtime/runtime_records.h"
 
-struct RuntimeGlobals;
+namespace vrx {
 
 inline constexpr std::uint16_t kLocaleMagic = 0x4C43;  // the bytes 'C', 'L'
 inline constexpr std::uint32_t kLocaleVersion = 0x00040000;

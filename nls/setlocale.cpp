@@ -12,7 +12,7 @@
 #include "nls/locale_path.h"
 #include "nls/nls_startup.h"
 #include "nls/setlocale_internal.h"
-#include "runtime/deferral.h"
+#include "runtime/runtime_lock.h"
 #include "runtime/exported_data.h"
 #include "runtime/messages/message_service.h"
 #include "runtime/runtime_data.h"
@@ -427,8 +427,8 @@ const char *messages_locale_name() {
 
 char *setlocale(int category, const char *name) {
     if (category < kLocaleAll || category >= kLocaleCategories) return nullptr;
-    DeferralScope deferral;
-    if (_SemRequest(&locale_lock, -1) != kSemOk) return nullptr;
+    LockGuard guard(&locale_lock, FatalSite::kSetlocaleRelease);
+    if (!guard.held()) return nullptr;
     initialise_state();
     char *result = nullptr;
     if (name == nullptr) {
@@ -445,7 +445,7 @@ char *setlocale(int category, const char *name) {
             publish(g.state);
         }
     }
-    if (_SemRelease(&locale_lock) != kSemOk) _CrtInternalError("setlocale", __LINE__);
+    guard.release();
     if (result != nullptr) localeconv();
     return result;
 }

@@ -105,6 +105,7 @@ enum class FatalSite : std::uint8_t {
     kTraverseHeapRelease,
     kTraverseRecoverySet,
     kTraverseRecoveryUnset,
+    kSetlocaleRelease,
     kCount,
 };
 
@@ -143,6 +144,7 @@ inline constexpr FatalSiteInfo kFatalSites[] = {
     {"traverse", 5004},
     {"traverse", 5005},
     {"traverse", 5006},
+    {"setlocale", 6101},
 };
 static_assert(sizeof kFatalSites / sizeof kFatalSites[0] == static_cast<unsigned>(FatalSite::kCount));
 

@@ -8,7 +8,7 @@
 #include "nls/locale_internal.h"
 #include "nls/locale_path.h"
 #include "nls/setlocale_internal.h"
-#include "runtime/exported_data.h"
+#include "process/environment.h"
 #include "test_runtime.h"
 
 namespace {
