@@ -53,3 +53,24 @@ foreach(fault NULL MAGIC VERSION NO_ENTRY)
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME "XX_${short}" SUFFIX ".LCL"
                                              LIBRARY_OUTPUT_DIRECTORY ${VRX_LOCALE_TEST_DIR})
 endforeach()
+
+# The host C library's own locales from the same sources, which the unit
+# tests compare the modules with (build/host-locale/de_DE.IBM850 ...).
+find_program(VRX_LOCALEDEF localedef)
+if(VRX_LOCALEDEF)
+  set(VRX_HOST_LOCALE_DIR ${PROJECT_BINARY_DIR}/host-locale)
+  set(VRX_HOST_LOCALES)
+  foreach(entry ${VRX_LOCALES})
+    string(REPLACE ":" ";" parts ${entry})
+    list(GET parts 0 locale)
+    list(GET parts 1 charmap)
+    set(out ${VRX_HOST_LOCALE_DIR}/${locale}.${charmap})
+    add_custom_command(
+      OUTPUT ${out}/LC_CTYPE
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${VRX_HOST_LOCALE_DIR}
+      COMMAND ${CMAKE_COMMAND} -E env I18NPATH=${VRX_I18N_DIR} ${VRX_LOCALEDEF} -c -i ${locale} -f ${charmap} ${out} > /dev/null 2>&1 || ${CMAKE_COMMAND} -E true
+      COMMENT "Building the host locale ${locale}.${charmap}")
+    list(APPEND VRX_HOST_LOCALES ${out}/LC_CTYPE)
+  endforeach()
+  add_custom_target(vrx_host_locales ALL DEPENDS ${VRX_HOST_LOCALES})
+endif()
