@@ -74,3 +74,8 @@ if(VRX_LOCALEDEF)
   endforeach()
   add_custom_target(vrx_host_locales ALL DEPENDS ${VRX_HOST_LOCALES})
 endif()
+
+add_test(NAME locale.modules_bind_to_nothing
+         COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/tools/check_modules.py ${VRX_LOCALE_DIR})
+add_test(NAME fuzz.localec_input
+         COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/tools/localec_fuzz.py 3000)

@@ -89,7 +89,10 @@ SYMBOL = re.compile(r"<U([0-9A-Fa-f]{4,8})>")
 def parse_symbol(token, where):
     m = SYMBOL.fullmatch(token)
     if m:
-        return int(m.group(1), 16)
+        v = int(m.group(1), 16)
+        if v > 0x10FFFF:
+            raise InputError(where, f"no such character: {token}")
+        return v
     if len(token) == 1:
         return ord(token)
     raise InputError(where, f"not a character: {token!r}")
@@ -109,6 +112,8 @@ def read_charmap(path):
                 if m.group(1) == "code_set_name":
                     name = m.group(2)
                 elif m.group(1) == "mb_cur_max":
+                    if not m.group(2).isdigit():
+                        raise InputError(where, "mb_cur_max needs a number")
                     max_bytes = int(m.group(2))
                 continue
             if line == "CHARMAP":
@@ -127,6 +132,8 @@ def read_charmap(path):
         seq = bytes(int(h, 16) for h in re.findall(r"x([0-9A-Fa-f]{2})", m.group(3)))
         if len(seq) > 2:
             raise InputError(where, "sequences longer than two bytes are not supported")
+        if last < first or seq[-1] + (last - first) > 255:
+            raise InputError(where, "the range runs past the last byte value")
         for cp in range(first, last + 1):
             chars.setdefault(cp, seq)
             seq = seq[:-1] + bytes([seq[-1] + 1]) if cp < last else seq
@@ -156,7 +163,7 @@ def split_values(text, escape, where):
                     continue
                 m = SYMBOL.match(text, j)
                 if m:
-                    points.append(int(m.group(1), 16))
+                    points.append(parse_symbol(m.group(0), where))
                     j = m.end()
                     continue
                 points.append(ord(c))
@@ -322,7 +329,7 @@ def alternative_points(item, where):
         return item[1]
     symbols = SYMBOL.findall(item[1])
     if symbols:
-        return [int(h, 16) for h in symbols]
+        return [parse_symbol("<U" + h + ">", where) for h in symbols]
     return [ord(c) for c in item[1]]
 
 
@@ -491,6 +498,8 @@ def compile_locale(args):
             v = int(items[0][1])
         except (TypeError, ValueError, IndexError):
             raise InputError(w, f"{name} needs a number")
+        if not -1 <= v <= 127:
+            raise InputError(w, f"{name}: {v} is out of range")
         return 255 if v == -1 else v
 
     def grouping(category, name):
@@ -499,7 +508,12 @@ def compile_locale(args):
         for item in items:
             if item is None:
                 continue
-            v = int(item[1])
+            try:
+                v = int(item[1])
+            except (TypeError, ValueError):
+                raise InputError(w if w != "default" else (args.locale, 0), f"{name} needs numbers")
+            if not -1 <= v <= 254:
+                raise InputError(w, f"{name}: {v} is out of range")
             if v == -1:
                 out.append(255)
                 break
