@@ -15,38 +15,10 @@ extern "C" {
 #define LC_MESSAGES 6
 #define LC_SYNTAX 7
 
-/* The numeric and monetary conventions; a char field of CHAR_MAX has no
-   value in the locale. */
-struct lconv {
-    char *decimal_point;
-    char *thousands_sep;
-    char *grouping;
-    char *int_curr_symbol;
-    char *currency_symbol;
-    char *mon_decimal_point;
-    char *mon_thousands_sep;
-    char *mon_grouping;
-    char *positive_sign;
-    char *negative_sign;
-    char int_frac_digits;
-    char frac_digits;
-    char p_cs_precedes;
-    char p_sep_by_space;
-    char n_cs_precedes;
-    char n_sep_by_space;
-    char p_sign_posn;
-    char n_sign_posn;
-    char *left_parenthesis;
-    char *right_parenthesis;
-    char *debit_sign;
-    char *credit_sign;
-    char int_p_cs_precedes;
-    char int_n_cs_precedes;
-    char int_p_sep_by_space;
-    char int_n_sep_by_space;
-    char int_p_sign_posn;
-    char int_n_sign_posn;
-};
+/* struct lconv: the numeric and monetary conventions. */
+#define __VRX_LCONV_TAG lconv
+#include <_vrx/locale_records.h>
+#undef __VRX_LCONV_TAG
 
 char *setlocale(int category, const char *name);
 struct lconv *localeconv(void);

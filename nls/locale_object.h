@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "include/_vrx/locale_records.h"
 #include "runtime/runtime_records.h"
 
 namespace vrx {
@@ -43,38 +44,7 @@ static_assert(sizeof(ObjectHeader) == 12 && offsetof(ObjectHeader, magic) == 2 &
               offsetof(ObjectHeader, version) == 4 && offsetof(ObjectHeader, reserved) == 8);
 
 // The conventions record of localeconv (the public struct lconv).
-struct Conventions {
-    char *decimal_point;
-    char *thousands_sep;
-    char *grouping;
-    char *int_curr_symbol;
-    char *currency_symbol;
-    char *mon_decimal_point;
-    char *mon_thousands_sep;
-    char *mon_grouping;
-    char *positive_sign;
-    char *negative_sign;
-    char int_frac_digits;
-    char frac_digits;
-    char p_cs_precedes;
-    char p_sep_by_space;
-    char n_cs_precedes;
-    char n_sep_by_space;
-    char p_sign_posn;
-    char n_sign_posn;
-    // Texts strfmon uses.
-    char *left_parenthesis;
-    char *right_parenthesis;
-    char *debit_sign;
-    char *credit_sign;
-    // The international forms of the sign and symbol positions.
-    char int_p_cs_precedes;
-    char int_n_cs_precedes;
-    char int_p_sep_by_space;
-    char int_n_sep_by_space;
-    char int_p_sign_posn;
-    char int_n_sign_posn;
-};
+using Conventions = ::__vrx_lconv;
 static_assert(sizeof(Conventions) == 72);
 static_assert(offsetof(Conventions, negative_sign) == 36 && offsetof(Conventions, int_frac_digits) == 40 &&
               offsetof(Conventions, n_sign_posn) == 47 && offsetof(Conventions, left_parenthesis) == 48 &&

@@ -12,21 +12,14 @@
 #include "nls/locale_path.h"
 
 #include "nls/char_tables.h"
+#include "string/string_functions.h"
 
 namespace vrx {
 
 namespace {
 
-unsigned length_of(const char *s) {
-    unsigned n = 0;
-    while (s[n] != '\0') ++n;
-    return n;
-}
-
-bool same_text(const char *a, const char *b) {
-    while (*a != '\0' && *a == *b) ++a, ++b;
-    return *a == *b;
-}
+unsigned length_of(const char *s) { return static_cast<unsigned>(strlen(s)); }
+bool same_text(const char *a, const char *b) { return strcmp(a, b) == 0; }
 
 bool same_text_ignoring_case(const char *a, unsigned n, const char *b) {
     for (unsigned i = 0; i < n; ++i, ++b)

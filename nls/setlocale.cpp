@@ -25,6 +25,9 @@ namespace vrx {
 
 namespace {
 
+unsigned length_of(const char *s) { return static_cast<unsigned>(strlen(s)); }
+bool same_text(const char *a, const char *b) { return strcmp(a, b) == 0; }
+
 constexpr const char *kCategoryVariables[kLocaleCategories] = {
     "LC_COLLATE", "LC_CTYPE", "LC_NUMERIC", "LC_MONETARY", "LC_TIME", "LC_TOD", "LC_MESSAGES", "LC_SYNTAX"};
 
@@ -79,17 +82,6 @@ void initialise_state() {
     for (CategoryModule &m : g.state.modules) m.object = &c_locale;
     g.state.charmap_category = kCtype;
     g.state.current = current_locale;
-}
-
-unsigned length_of(const char *s) {
-    unsigned n = 0;
-    while (s[n] != '\0') ++n;
-    return n;
-}
-
-bool same_text(const char *a, const char *b) {
-    while (*a != '\0' && *a == *b) ++a, ++b;
-    return *a == *b;
 }
 
 // Copies n bytes of a name into a slot; false when it is too long.

@@ -10,10 +10,9 @@
 #include "nls/ctype_functions.h"
 #include "nls/locale_internal.h"
 #include "nls/setlocale_internal.h"
-#include "process/environment.h"
+#include "locale_test_environment.h"
 #include "runtime/runtime_data.h"
 #include "string/string_functions.h"
-#include "test_runtime.h"
 
 namespace {
 
@@ -22,33 +21,10 @@ constexpr int kAll = -1, kCollate = 0, kCtype = 1, kNumeric = 2, kTime = 4;
 const std::string kLocpath = std::string("LOCPATH=") + VRX_TEST_BINARY_DIR + "/locale;" + VRX_TEST_BINARY_DIR +
                              "/locale-test";
 
-class LocaleModules : public ::testing::Test {
+class LocaleModules : public LocaleTest {
 protected:
-    void SetUp() override {
-        saved_environ_ = *vrx::xdata::_environ;
-        set_environment({kLocpath});
-        ASSERT_NE(vrx::setlocale(kAll, "C"), nullptr);
-    }
-    void TearDown() override {
-        vrx::setlocale(kAll, "C");
-        *vrx::xdata::_environ = saved_environ_;
-    }
-    void set_environment(std::vector<std::string> entries) {
-        entries_ = std::move(entries);
-        pointers_.clear();
-        for (std::string &e : entries_) pointers_.push_back(e.data());
-        pointers_.push_back(nullptr);
-        *vrx::xdata::_environ = pointers_.data();
-    }
-    static std::string name(int category) {
-        const char *n = vrx::setlocale(category, nullptr);
-        return n != nullptr ? n : "(null)";
-    }
+    LocaleModules() : LocaleTest({kLocpath}) {}
     static std::uint16_t mask(int c) { return (*vrx::xdata::_ctype)[c]; }
-    vrx_test::RuntimeUp runtime_;
-    std::vector<std::string> entries_;
-    std::vector<char *> pointers_;
-    char **saved_environ_ = nullptr;
 };
 
 TEST_F(LocaleModules, GermanIn850ThroughTheCodePageAlternative) {

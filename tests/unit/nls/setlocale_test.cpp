@@ -8,42 +8,13 @@
 #include "nls/locale_internal.h"
 #include "nls/locale_path.h"
 #include "nls/setlocale_internal.h"
-#include "process/environment.h"
-#include "test_runtime.h"
+#include "locale_test_environment.h"
 
 namespace {
 
 constexpr int kAll = -1, kCollate = 0, kCtype = 1, kNumeric = 2, kMonetary = 3, kTime = 4, kSyntax = 7;
 
-// Runs each test with an environment of its own and the C locale.
-class Setlocale : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_environ_ = *vrx::xdata::_environ;
-        set_environment({});
-        ASSERT_NE(vrx::setlocale(kAll, "C"), nullptr);
-    }
-    void TearDown() override {
-        set_environment({});
-        vrx::setlocale(kAll, "C");
-        *vrx::xdata::_environ = saved_environ_;
-    }
-    void set_environment(std::vector<std::string> entries) {
-        entries_ = std::move(entries);
-        pointers_.clear();
-        for (std::string &e : entries_) pointers_.push_back(e.data());
-        pointers_.push_back(nullptr);
-        *vrx::xdata::_environ = pointers_.data();
-    }
-    static std::string name(int category) {
-        const char *n = vrx::setlocale(category, nullptr);
-        return n != nullptr ? n : "(null)";
-    }
-    vrx_test::RuntimeUp runtime_;
-    std::vector<std::string> entries_;
-    std::vector<char *> pointers_;
-    char **saved_environ_ = nullptr;
-};
+using Setlocale = LocaleTest;
 
 TEST_F(Setlocale, StartsInTheCLocale) {
     EXPECT_EQ(name(kAll), "C");
