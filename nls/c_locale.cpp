@@ -44,14 +44,15 @@ Conventions c_conventions = {
     empty,    empty,    kNoValue, kNoValue, kNoValue, kNoValue, kNoValue, kNoValue,
 };
 
-CollationObject c_collation = {header_of(kTypeCollation), nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr};
+CollationObject c_collation = {header_of(kTypeCollation), pending_strcoll, pending_strxfrm, pending_wcscoll,
+                               pending_wcsxfrm, nullptr, pending_regcomp, pending_regerror, pending_regexec,
+                               pending_regfree, nullptr};
 
 NumericObject c_numeric = {header_of(kTypeNumeric), nullptr, 0, dot, empty, empty};
 
 MonetaryObject c_monetary = {
     header_of(kTypeMonetary),
-    nullptr,
+    pending_strfmon,
     nullptr,
     empty,
     empty,
@@ -68,19 +69,19 @@ MonetaryObject c_monetary = {
 
 TimeObject c_time = {
     header_of(kTypeTime),
-    nullptr,
-    nullptr,
-    nullptr,
+    pending_strftime,
+    pending_strptime,
+    pending_wcsftime,
     nullptr,
     0,
-    nullptr,
+    pending_localdtconv,
     {d_t_fmt, d_fmt,  t_fmt,   t_fmt_ampm, am,       pm,         sun,       mon,      tue,       wed,     thu,
      fri,     sat,    sunday,  monday,     tuesday,  wednesday,  thursday,  friday,   saturday,  jan,     feb,
      mar,     apr,    may,     jun,        jul,      aug,        sep,       oct,      nov,       dec,     january,
      february, march, april,   may,        june,     july,       august,    september, october,  november, december},
 };
 
-ResponsesObject c_responses = {header_of(kTypeResponses), nullptr, nullptr, 0, yes_expression, no_expression};
+ResponsesObject c_responses = {header_of(kTypeResponses), pending_rpmatch, nullptr, 0, yes_expression, no_expression};
 
 SyntaxObject c_syntax = {
     header_of(kTypeSyntax),

@@ -46,6 +46,25 @@ extern SyntaxObject c_syntax;
 extern TimeZoneObject c_time_zone;
 extern Conventions c_conventions;
 
+// The C locale's entries for methods built with later subsystems
+// (nls/pending_slots.cpp): each fails with errno 36.
+int pending_strcoll(CollationObject *self, const char *a, const char *b);
+std::size_t pending_strxfrm(CollationObject *self, char *dst, const char *src, std::size_t n);
+int pending_wcscoll(CollationObject *self, const char16_t *a, const char16_t *b);
+std::size_t pending_wcsxfrm(CollationObject *self, char16_t *dst, const char16_t *src, std::size_t n);
+int pending_regcomp(CollationObject *self, void *preg, const char *pattern, int flags);
+std::size_t pending_regerror(CollationObject *self, int code, const void *preg, char *buffer, std::size_t size);
+int pending_regexec(CollationObject *self, const void *preg, const char *s, std::size_t nmatch, void *pmatch,
+                    int flags);
+void pending_regfree(CollationObject *self, void *preg);
+long pending_strfmon(MonetaryObject *self, char *s, std::size_t max, const char *format, void *arguments);
+std::size_t pending_strftime(TimeObject *self, char *s, std::size_t max, const char *format, const void *tm);
+char *pending_strptime(TimeObject *self, const char *s, const char *format, void *tm);
+std::size_t pending_wcsftime(TimeObject *self, char16_t *s, std::size_t max, const char16_t *format,
+                             const void *tm);
+void *pending_localdtconv(TimeObject *self);
+int pending_rpmatch(ResponsesObject *self, const char *response);
+
 // Fills a composed object's item table and conventions record from its
 // category objects.
 void compose_items(LocaleObject *self);

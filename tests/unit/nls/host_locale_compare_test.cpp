@@ -27,6 +27,10 @@
 #include "process/environment.h"
 #include "test_runtime.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 struct Pair {
@@ -82,7 +86,15 @@ protected:
 TEST_F(HostLocales, BytesConventionsAndItemsMatch) {
     for (const Pair &p : kLocales) {
         SCOPED_TRACE(p.ours);
+#if defined(__SANITIZE_ADDRESS__)
+        // The host library keeps the LOCPATH list it builds for each
+        // newlocale: its memory, not ours.
+        __lsan_disable();
+#endif
         locale_t host = ::newlocale(LC_ALL_MASK, p.host, nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
         ASSERT_NE(host, nullptr) << "host locale " << p.host << " not built";
         ASSERT_STREQ(vrx::setlocale(-1, p.ours), p.ours);
         bool double_byte = *vrx::xdata::_mb_cur_max > 1;

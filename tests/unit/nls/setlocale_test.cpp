@@ -9,6 +9,7 @@
 #include "nls/locale_path.h"
 #include "nls/setlocale_internal.h"
 #include "locale_test_environment.h"
+#include "runtime/thread_data.h"
 
 namespace {
 
@@ -148,6 +149,29 @@ TEST(LocaleModulePath, Bounds) {
     std::string short_name(257, 'b');
     EXPECT_TRUE(vrx::locale_module_path(short_name.c_str(), 850, &p));
     EXPECT_STREQ(p.alternative, "");  // B...B\QMT-850.LCL does not fit
+}
+
+}  // namespace
+
+namespace {
+
+// The methods of later subsystems fail cleanly through the C locale.
+TEST_F(Setlocale, PendingSlotsFailWithInvalidArgument) {
+    const vrx::CurrentLocale &l = vrx::current_locale;
+    auto fails = [](auto call, auto failure) {
+        *vrx::_errno() = 0;
+        EXPECT_EQ(call(), failure);
+        EXPECT_EQ(*vrx::_errno(), 36);
+    };
+    fails([&] { return l.collation->strcoll(l.collation, "a", "b"); }, 0);
+    fails([&] { return l.collation->strxfrm(l.collation, nullptr, "a", 0); }, static_cast<std::size_t>(-1));
+    fails([&] { return l.collation->regcomp(l.collation, nullptr, "a", 0); }, 1);
+    fails([&] { return l.collation->regexec(l.collation, nullptr, "a", 0, nullptr, 0); }, 1);
+    fails([&] { return l.monetary->strfmon(l.monetary, nullptr, 0, "%n", nullptr); }, -1L);
+    fails([&] { return l.time->strftime(l.time, nullptr, 0, "%c", nullptr); }, std::size_t{0});
+    fails([&] { return l.time->strptime(l.time, "", "", nullptr); }, static_cast<char *>(nullptr));
+    fails([&] { return l.time->localdtconv(l.time); }, static_cast<void *>(nullptr));
+    fails([&] { return l.responses->rpmatch(l.responses, "y"); }, -1);
 }
 
 }  // namespace
