@@ -41,6 +41,16 @@ endforeach()
 add_custom_target(vrx_locales ALL DEPENDS ${VRX_LOCALE_MODULES})
 install(DIRECTORY ${VRX_LOCALE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vrx32rtl/locale)
 
+# A sound module that registers a link block (de_DE in 850).
+add_custom_command(
+  OUTPUT ${VRX_LOCALE_TEST_DIR}/XX_LINK.LCL
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/localec.py --i18n ${VRX_I18N_DIR}
+          --locale de_DE --charmap IBM850 --codeset QMT-850 --cxx ${CMAKE_CXX_COMPILER}
+          --define VRX_MODULE_LINK_BLOCK --output ${VRX_LOCALE_TEST_DIR}/XX_LINK.LCL
+  DEPENDS ${VRX_LOCALE_DEPENDS}
+  COMMENT "Compiling the link block test module")
+add_custom_target(vrx_locale_link_module ALL DEPENDS ${VRX_LOCALE_TEST_DIR}/XX_LINK.LCL)
+
 foreach(fault NULL MAGIC VERSION NO_ENTRY)
   string(REPLACE "_" "" short ${fault})
   set(target vrx_fault_module_${short})

@@ -622,16 +622,14 @@ RUNTIME_SOURCES = ["tools/locale_module/module_runtime.cpp", "nls/code_page_char
                    "nls/code_page_classes.cpp"]
 
 
-def build_module(source_text, output, cxx, keep_source=None, extra_sources=()):
+def build_module(source_text, output, cxx, keep_source=None, extra_flags=()):
     os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         src = keep_source or os.path.join(tmp, "module_data.cpp")
-        if source_text is not None:
-            with open(src, "w") as f:
-                f.write(source_text)
-        sources = ([src] if source_text is not None else []) + list(extra_sources)
-        cmd = [cxx] + MODULE_FLAGS + ["-I", ROOT] + sources + [os.path.join(ROOT, p) for p in RUNTIME_SOURCES
-                                                               if source_text is not None] + ["-o", output]
+        with open(src, "w") as f:
+            f.write(source_text)
+        cmd = ([cxx] + MODULE_FLAGS + list(extra_flags) + ["-I", ROOT, src] +
+               [os.path.join(ROOT, p) for p in RUNTIME_SOURCES] + ["-o", output])
         r = subprocess.run(cmd, capture_output=True, text=True)
         if r.returncode != 0:
             sys.stderr.write(r.stderr)
@@ -647,6 +645,7 @@ def main(argv=None):
     p.add_argument("--source", help="also keep (or, without --output, only write) the generated C++ here")
     p.add_argument("--i18n", default="/usr/share/i18n")
     p.add_argument("--cxx", default=os.environ.get("CXX", "g++"))
+    p.add_argument("--define", action="append", default=[], help="a preprocessor definition for the module runtime")
     args = p.parse_args(argv)
     try:
         d = compile_locale(args)
@@ -661,7 +660,8 @@ def main(argv=None):
         with open(args.source, "w") as f:
             f.write(text)
     if args.output:
-        build_module(text, args.output, args.cxx, keep_source=args.source)
+        build_module(text, args.output, args.cxx, keep_source=args.source,
+                     extra_flags=["-D" + d for d in args.define])
     return 0
 
 

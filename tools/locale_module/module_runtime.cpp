@@ -145,9 +145,57 @@ const ClassificationObject *code_page_classification() { return &classification;
 
 }  // namespace vrx
 
+#ifdef VRX_MODULE_LINK_BLOCK
+// A module that asks the library for its locale variables (the test
+// module XX_LINK): the library writes them after every successful
+// setlocale, and linked_values shows them to the test.
+namespace {
+
+struct LinkedValues {
+    vrx::LocaleObject *locale;
+    vrx::ClassificationObject *classification;
+    vrx::CharmapObject *charmap;
+    vrx::CollationObject *collation;
+    vrx::MonetaryObject *monetary;
+    vrx::NumericObject *numeric;
+    vrx::TimeObject *time;
+    vrx::ResponsesObject *responses;
+    vrx::SyntaxObject *syntax;
+    vrx::TimeZoneObject *time_zone;
+    const std::uint16_t *ctype;
+    const std::uint8_t *ctype_upperidx;
+    const std::uint8_t *ctype_loweridx;
+    const std::uint16_t *ctype_upper;
+    const std::uint16_t *ctype_lower;
+    const std::uint8_t *ctype_ctypeidx;
+    const std::uint16_t *ctype_cmask;
+    const std::uint32_t *ctype_mask;
+    const std::int16_t *toupptbl;
+    const std::int16_t *tolowtbl;
+    int mb_cur_max;
+} linked;
+
+vrx::LocaleLinkBlock link_block = {
+    &linked.locale,         &linked.classification, &linked.charmap,        &linked.collation,
+    &linked.monetary,       &linked.numeric,        &linked.time,           &linked.responses,
+    &linked.syntax,         &linked.time_zone,      &linked.ctype,          &linked.ctype_upperidx,
+    &linked.ctype_loweridx, &linked.ctype_upper,    &linked.ctype_lower,    &linked.ctype_ctypeidx,
+    &linked.ctype_cmask,    &linked.ctype_mask,     &linked.toupptbl,       &linked.tolowtbl,
+    &linked.mb_cur_max,
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const LinkedValues *linked_values() { return &linked; }
+#endif
+
 extern "C" __attribute__((visibility("default"))) vrx::LocaleObject *instantiate(
     const vrx::LocaleServices *services, vrx::LocaleLinkBlock **link_slot) {
+#ifdef VRX_MODULE_LINK_BLOCK
+    if (link_slot != nullptr) *link_slot = &link_block;
+#else
     (void)link_slot;
+#endif
     vrx::runtime_globals_of_process = services != nullptr ? services->globals : nullptr;
     if (!vrx::built) {
         vrx::build();

@@ -12,6 +12,7 @@
 #include "nls/setlocale_internal.h"
 #include "locale_test_environment.h"
 #include "runtime/runtime_data.h"
+#include "runtime/sys/sys.h"
 #include "string/string_functions.h"
 
 namespace {
@@ -154,6 +155,59 @@ TEST_F(LocaleModules, RefusedModulesLeaveThePreviousLocale) {
     EXPECT_STREQ(vrx::setlocale(kTime, ".\\vrxloctest\\fr"), ".\\vrxloctest\\fr");
     EXPECT_STREQ(vrx::nl_langinfo(15), "dimanche");
     std::filesystem::remove_all("VRXLOCTEST");
+}
+
+}  // namespace
+
+namespace {
+
+// What the link block test module's variables hold (its LinkedValues).
+struct LinkedValues {
+    vrx::LocaleObject *locale;
+    vrx::ClassificationObject *classification;
+    vrx::CharmapObject *charmap;
+    vrx::CollationObject *collation;
+    vrx::MonetaryObject *monetary;
+    vrx::NumericObject *numeric;
+    vrx::TimeObject *time;
+    vrx::ResponsesObject *responses;
+    vrx::SyntaxObject *syntax;
+    vrx::TimeZoneObject *time_zone;
+    const std::uint16_t *ctype;
+    const void *wide[7];
+    const std::int16_t *toupptbl;
+    const std::int16_t *tolowtbl;
+    int mb_cur_max;
+};
+
+// After each successful setlocale the library writes the current values
+// into the variables a module's link block names.
+TEST_F(LocaleModules, LinkBlocksGetTheCurrentValues) {
+    ASSERT_STREQ(vrx::setlocale(kAll, "xx_LINK"), "xx_LINK");
+    std::uint32_t handle = 0;
+    void *entry = nullptr;
+    std::string file = std::string(VRX_TEST_BINARY_DIR) + "/locale-test/XX_LINK.LCL";
+    ASSERT_EQ(vrx::_SysLoadModule(file.c_str(), &handle), 0u);
+    ASSERT_EQ(vrx::_SysGetProcAddr(handle, "linked_values", &entry), 0u);
+    auto *linked = reinterpret_cast<const LinkedValues *(*)()>(entry)();
+    const vrx::CurrentLocale &l = vrx::current_locale;
+    EXPECT_EQ(linked->locale, l.locale);
+    EXPECT_EQ(linked->classification, l.classification);
+    EXPECT_EQ(linked->numeric, l.numeric);
+    EXPECT_EQ(linked->time_zone, l.time_zone);
+    EXPECT_EQ(linked->ctype, *vrx::xdata::_ctype);
+    EXPECT_EQ(linked->toupptbl, *vrx::xdata::_toupptbl);
+    EXPECT_EQ(linked->tolowtbl, *vrx::xdata::_tolowtbl);
+    EXPECT_EQ(linked->mb_cur_max, 1);
+    EXPECT_EQ(linked->toupptbl[0x84], 0x8E);
+
+    ASSERT_STREQ(vrx::setlocale(kCtype, "C"), "C");
+    EXPECT_EQ(linked->locale, l.locale);
+    EXPECT_EQ(linked->classification, &vrx::c_classification);
+    EXPECT_EQ(linked->ctype, vrx::c_locale_tables.ctype + 1);
+    EXPECT_EQ(linked->mb_cur_max, 2);
+    EXPECT_NE(linked->numeric, &vrx::c_numeric);
+    vrx::_SysFreeModule(handle);
 }
 
 }  // namespace
