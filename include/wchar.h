@@ -8,8 +8,10 @@ extern "C" {
 
 /* wchar_t is 16 bits: a character of the code page (its byte, or lead byte
    times 256 plus trail byte). */
+#ifndef WCHAR_MIN
 #define WCHAR_MIN 0
 #define WCHAR_MAX 0xffff
+#endif
 
 /* The conversion state: 0 initially, else the lead byte of an incomplete
    double-byte character. */
