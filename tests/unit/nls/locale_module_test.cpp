@@ -2,7 +2,9 @@
 // by tools/localec.py) and the modules it must refuse (build/locale-test).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,11 @@ TEST_F(LocaleModules, JapaneseIn932IsDoubleByte) {
     EXPECT_EQ(vrx::towlower(0x8260), 0x8281u);
     EXPECT_EQ(vrx::towupper(0x8281), 0x8260u);
     EXPECT_EQ(vrx::iswalpha(0x8500), 0);  // a row the code page leaves empty
+    // Values beyond 16 bits index no table.
+    EXPECT_EQ(vrx::iswalpha(0x182A0), 0);
+    EXPECT_EQ(vrx::iswctype(0x182A0, 0x100), 0);
+    EXPECT_EQ(vrx::towlower(0x18260), 0x18260u);
+    EXPECT_EQ(vrx::towlower(vrx::kWeof), vrx::kWeof);
     // The process's lead bytes follow the module's code page.
     EXPECT_EQ(vrx::btowc(0x81), vrx::kWeof);
     EXPECT_EQ(vrx::btowc(0xA1), 0xA1u);  // half-width katakana: one byte
@@ -208,6 +215,29 @@ TEST_F(LocaleModules, LinkBlocksGetTheCurrentValues) {
     EXPECT_EQ(linked->mb_cur_max, 2);
     EXPECT_NE(linked->numeric, &vrx::c_numeric);
     vrx::_SysFreeModule(handle);
+}
+
+}  // namespace
+
+namespace {
+
+// A failed setlocale puts back what it found while it still holds the lock,
+// so it never undoes a change another thread made meanwhile.
+TEST_F(LocaleModules, FailuresDoNotUndoAnotherThreadsChange) {
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_STREQ(vrx::setlocale(kNumeric, "C"), "C");
+        std::atomic<bool> stop{false};
+        std::thread failing([&] {
+            while (!stop.load()) vrx::setlocale(kNumeric, "xx_MISSING");
+        });
+        std::this_thread::yield();
+        ASSERT_STREQ(vrx::setlocale(kNumeric, "de_DE"), "de_DE");
+        for (int i = 0; i < 20; ++i) std::this_thread::yield();
+        stop = true;
+        failing.join();
+        ASSERT_EQ(name(kNumeric), "de_DE") << "round " << round;
+        ASSERT_STREQ(vrx::localeconv()->decimal_point, ",");
+    }
 }
 
 }  // namespace
