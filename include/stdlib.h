@@ -27,13 +27,7 @@ long strtol(const char *s, char **end, int radix);
 unsigned long strtoul(const char *s, char **end, int radix);
 long long strtoll(const char *s, char **end, int radix);
 unsigned long long strtoull(const char *s, char **end, int radix);
-#ifndef __cplusplus
-typedef unsigned short wchar_t;
-#endif
-long wcstol(const wchar_t *s, wchar_t **end, int radix);
-unsigned long wcstoul(const wchar_t *s, wchar_t **end, int radix);
-long long wcstoll(const wchar_t *s, wchar_t **end, int radix);
-unsigned long long wcstoull(const wchar_t *s, wchar_t **end, int radix);
+#include <_vrx/wide_integer_functions.h>
 int atoi(const char *s);
 long atol(const char *s);
 long long atoll(const char *s);

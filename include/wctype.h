@@ -14,7 +14,7 @@ typedef unsigned int wint_t;
 
 /* A class is a mask; a transformation is the locale's mapping method. */
 typedef unsigned int wctype_t;
-typedef void *wctrans_t;
+typedef unsigned int (*wctrans_t)(void *, unsigned int);
 
 /* The wide tables of the current locale for characters above 255: a block
    number per high byte (0: none) and 256-entry blocks. */
