@@ -46,6 +46,33 @@ struct ModuleData {
     const char *no_expression;
 };
 
+// The locale variables of a module that registers a link block (built
+// with VRX_MODULE_LINK_BLOCK, for the tests): the library writes them after
+// every successful setlocale; the module's linked_values returns them.
+struct LinkedValues {
+    LocaleObject *locale;
+    ClassificationObject *classification;
+    CharmapObject *charmap;
+    CollationObject *collation;
+    MonetaryObject *monetary;
+    NumericObject *numeric;
+    TimeObject *time;
+    ResponsesObject *responses;
+    SyntaxObject *syntax;
+    TimeZoneObject *time_zone;
+    const std::uint16_t *ctype;
+    const std::uint8_t *ctype_upperidx;
+    const std::uint8_t *ctype_loweridx;
+    const std::uint16_t *ctype_upper;
+    const std::uint16_t *ctype_lower;
+    const std::uint8_t *ctype_ctypeidx;
+    const std::uint16_t *ctype_cmask;
+    const std::uint32_t *ctype_mask;
+    const std::int16_t *toupptbl;
+    const std::int16_t *tolowtbl;
+    int mb_cur_max;
+};
+
 // Defined by the generated source.
 extern const ModuleData module_data;
 

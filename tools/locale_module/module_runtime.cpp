@@ -151,29 +151,7 @@ const ClassificationObject *code_page_classification() { return &classification;
 // setlocale, and linked_values shows them to the test.
 namespace {
 
-struct LinkedValues {
-    vrx::LocaleObject *locale;
-    vrx::ClassificationObject *classification;
-    vrx::CharmapObject *charmap;
-    vrx::CollationObject *collation;
-    vrx::MonetaryObject *monetary;
-    vrx::NumericObject *numeric;
-    vrx::TimeObject *time;
-    vrx::ResponsesObject *responses;
-    vrx::SyntaxObject *syntax;
-    vrx::TimeZoneObject *time_zone;
-    const std::uint16_t *ctype;
-    const std::uint8_t *ctype_upperidx;
-    const std::uint8_t *ctype_loweridx;
-    const std::uint16_t *ctype_upper;
-    const std::uint16_t *ctype_lower;
-    const std::uint8_t *ctype_ctypeidx;
-    const std::uint16_t *ctype_cmask;
-    const std::uint32_t *ctype_mask;
-    const std::int16_t *toupptbl;
-    const std::int16_t *tolowtbl;
-    int mb_cur_max;
-} linked;
+vrx::module::LinkedValues linked;
 
 vrx::LocaleLinkBlock link_block = {
     &linked.locale,         &linked.classification, &linked.charmap,        &linked.collation,
@@ -186,7 +164,7 @@ vrx::LocaleLinkBlock link_block = {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const LinkedValues *linked_values() { return &linked; }
+extern "C" __attribute__((visibility("default"))) const vrx::module::LinkedValues *linked_values() { return &linked; }
 #endif
 
 extern "C" __attribute__((visibility("default"))) vrx::LocaleObject *instantiate(

@@ -16,6 +16,7 @@
 #include "runtime/runtime_data.h"
 #include "runtime/sys/sys.h"
 #include "string/string_functions.h"
+#include "tools/locale_module/module_data.h"
 
 namespace {
 
@@ -168,24 +169,7 @@ TEST_F(LocaleModules, RefusedModulesLeaveThePreviousLocale) {
 
 namespace {
 
-// What the link block test module's variables hold (its LinkedValues).
-struct LinkedValues {
-    vrx::LocaleObject *locale;
-    vrx::ClassificationObject *classification;
-    vrx::CharmapObject *charmap;
-    vrx::CollationObject *collation;
-    vrx::MonetaryObject *monetary;
-    vrx::NumericObject *numeric;
-    vrx::TimeObject *time;
-    vrx::ResponsesObject *responses;
-    vrx::SyntaxObject *syntax;
-    vrx::TimeZoneObject *time_zone;
-    const std::uint16_t *ctype;
-    const void *wide[7];
-    const std::int16_t *toupptbl;
-    const std::int16_t *tolowtbl;
-    int mb_cur_max;
-};
+using vrx::module::LinkedValues;
 
 // After each successful setlocale the library writes the current values
 // into the variables a module's link block names.
