@@ -9,6 +9,7 @@
 #include "nls/locale_path.h"
 #include "nls/setlocale_internal.h"
 #include "locale_test_environment.h"
+#include "runtime/messages/message_service.h"
 #include "runtime/thread_data.h"
 
 namespace {
@@ -172,6 +173,20 @@ TEST_F(Setlocale, PendingSlotsFailWithInvalidArgument) {
     fails([&] { return l.time->strptime(l.time, "", "", nullptr); }, static_cast<char *>(nullptr));
     fails([&] { return l.time->localdtconv(l.time); }, static_cast<void *>(nullptr));
     fails([&] { return l.responses->rpmatch(l.responses, "y"); }, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The runtime messages follow the name of LC_MESSAGES.
+TEST_F(Setlocale, MessagesFollowLcMessages) {
+    ASSERT_NE(vrx::message_locale_name, nullptr);
+    EXPECT_STREQ(vrx::message_locale_name(), "C");
+    ASSERT_STREQ(vrx::setlocale(6, "POSIX"), "POSIX");
+    EXPECT_STREQ(vrx::message_locale_name(), "POSIX");
+    ASSERT_STREQ(vrx::setlocale(kAll, "C"), "C");
+    EXPECT_STREQ(vrx::message_locale_name(), "C");
 }
 
 }  // namespace
