@@ -22,9 +22,9 @@ static_assert(c_locale_tables.ctype[0] == 0 && c_locale_tables.ctype[1 + 0x80] =
 static_assert(c_locale_tables.upper[0] == -1 && c_locale_tables.upper[1 + 'q'] == 'Q' &&
               c_locale_tables.upper[1 + 0xe4] == 0xe4 && c_locale_tables.lower[1 + 'Q'] == 'q');
 
-const std::uint16_t *const c_locale_ctype = c_locale_tables.ctype + 1;
-const std::int16_t *const c_locale_toupper = c_locale_tables.upper + 1;
-const std::int16_t *const c_locale_tolower = c_locale_tables.lower + 1;
+const std::uint16_t *const _c_ctype = c_locale_tables.ctype + 1;
+const std::int16_t *const _c_toupptbl = c_locale_tables.upper + 1;
+const std::int16_t *const _c_tolowtbl = c_locale_tables.lower + 1;
 
 bool is_lead_byte(unsigned char c) { return is_lead_byte_in(runtime_globals.lead_bytes, c); }
 
@@ -54,16 +54,16 @@ std::size_t c_locale_mbrtowc(char16_t *wc, const char *s, std::size_t n, std::ui
 }
 
 char16_t c_locale_towlower(char16_t wc) {
-    return wc < 256 ? static_cast<char16_t>(c_locale_tolower[wc]) : wc;
+    return wc < 256 ? static_cast<char16_t>(_c_tolowtbl[wc]) : wc;
 }
-bool c_locale_iswspace(char16_t wc) { return wc < 256 && (c_locale_ctype[wc] & kCtSpace) != 0; }
-bool c_locale_iswdigit(char16_t wc) { return wc < 256 && (c_locale_ctype[wc] & kCtDigit) != 0; }
-bool c_locale_iswalpha(char16_t wc) { return wc < 256 && (c_locale_ctype[wc] & kCtAlpha) != 0; }
-bool c_locale_iswxdigit(char16_t wc) { return wc < 256 && (c_locale_ctype[wc] & kCtXdigit) != 0; }
+bool c_locale_iswspace(char16_t wc) { return wc < 256 && (_c_ctype[wc] & kCtSpace) != 0; }
+bool c_locale_iswdigit(char16_t wc) { return wc < 256 && (_c_ctype[wc] & kCtDigit) != 0; }
+bool c_locale_iswalpha(char16_t wc) { return wc < 256 && (_c_ctype[wc] & kCtAlpha) != 0; }
+bool c_locale_iswxdigit(char16_t wc) { return wc < 256 && (_c_ctype[wc] & kCtXdigit) != 0; }
 
 StringLocale string_locale = {
-    &c_locale_ctype,    &c_locale_toupper,   &c_locale_tolower,  &c_mb_cur_max,
-    &c_locale_ctype,    &c_locale_tolower,   c_locale_mbrtowc,   c_locale_towlower,
+    &_c_ctype,    &_c_toupptbl,   &_c_tolowtbl,  &c_mb_cur_max,
+    &_c_ctype,    &_c_tolowtbl,   c_locale_mbrtowc,   c_locale_towlower,
     c_locale_iswspace,  c_locale_iswdigit,   c_locale_iswalpha,  c_locale_iswxdigit,
 };
 

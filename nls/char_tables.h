@@ -97,9 +97,9 @@ constexpr CLocaleTables make_c_locale_tables() {
 inline constexpr CLocaleTables c_locale_tables = make_c_locale_tables();
 
 // The C-locale tables and methods string_locale starts with.
-extern const std::uint16_t *const c_locale_ctype;
-extern const std::int16_t *const c_locale_toupper;
-extern const std::int16_t *const c_locale_tolower;
+extern const std::uint16_t *const _c_ctype;
+extern const std::int16_t *const _c_toupptbl;
+extern const std::int16_t *const _c_tolowtbl;
 std::size_t c_locale_mbrtowc(char16_t *wc, const char *s, std::size_t n, std::uint16_t *state);
 char16_t c_locale_towlower(char16_t wc);
 bool c_locale_iswspace(char16_t wc);
