@@ -336,12 +336,14 @@ void install(SetlocaleState &s, int method_category) {
 }
 
 // Makes the state's current locale the library's: shortcuts, lead bytes.
-void publish(SetlocaleState &s) {
+// The time zone variables change only with LC_TOD: _tzset may have set
+// them from TZ since, and another category's change must not undo that.
+void publish(SetlocaleState &s, bool time_zone) {
     current_locale = s.current;
     refresh_double_byte(s);
     runtime_globals.lead_bytes = s.lead_bytes;
     refresh_ctype_shortcuts();
-    refresh_time_zone_shortcuts();
+    if (time_zone) refresh_time_zone_shortcuts();
     refresh_syntax_shortcut();
     if (s.current.locale == &s.composed && s.composed.init != nullptr) s.composed.init(&s.composed);
 }
@@ -407,7 +409,7 @@ bool change(int category, const char *name) {
     if (category == kCollate || category == kCtype) s.charmap_category = category;
     if (category == kLocaleAll) s.charmap_category = kCtype;
     install(s, category == kLocaleAll ? kTod : category);
-    publish(s);
+    publish(s, category == kTod || category == kLocaleAll);
     return true;
 }
 
@@ -434,7 +436,7 @@ char *setlocale(int category, const char *name) {
             // The previous locale comes back whole before anyone else can
             // change it.
             g.state = g.saved;
-            publish(g.state);
+            publish(g.state, false);
         }
     }
     guard.release();

@@ -11,6 +11,7 @@
 #include "locale_test_environment.h"
 #include "runtime/messages/message_service.h"
 #include "runtime/thread_data.h"
+#include "time/time_zone.h"
 
 namespace {
 
@@ -187,6 +188,26 @@ TEST_F(Setlocale, MessagesFollowLcMessages) {
     EXPECT_STREQ(vrx::message_locale_name(), "POSIX");
     ASSERT_STREQ(vrx::setlocale(kAll, "C"), "C");
     EXPECT_STREQ(vrx::message_locale_name(), "C");
+}
+
+}  // namespace
+
+namespace {
+
+// Only LC_TOD (or LC_ALL) sets the time zone names: another category's
+// change leaves what _tzset put there.
+TEST_F(Setlocale, OnlyTheTimeZoneCategorySetsTzname) {
+    static char zone[] = "CET";
+    char *saved = (*vrx::xdata::_tzname)[0];
+    (*vrx::xdata::_tzname)[0] = zone;
+    ASSERT_STREQ(vrx::setlocale(kNumeric, "POSIX"), "POSIX");
+    EXPECT_EQ((*vrx::xdata::_tzname)[0], zone);
+    EXPECT_EQ(vrx::setlocale(kNumeric, "xx_MISSING"), nullptr);
+    EXPECT_EQ((*vrx::xdata::_tzname)[0], zone);
+    ASSERT_STREQ(vrx::setlocale(5, "C"), "C");
+    EXPECT_STREQ((*vrx::xdata::_tzname)[0], "   ");
+    EXPECT_STREQ((*vrx::xdata::_tzname)[1], "   ");
+    (*vrx::xdata::_tzname)[0] = saved;
 }
 
 }  // namespace
