@@ -15,7 +15,9 @@ page methods (nls/code_page_*.cpp); --cxx names the compiler.
 
 What is read: the charmap's byte sequences of each character; LC_CTYPE's
 classes upper, lower, alpha, digit, space, cntrl, punct, graph, print,
-xdigit, blank and its toupper and tolower maps, with the transliterations
+xdigit, blank, up to 16 classes of the locale's own (charclass: wctype
+finds them, _ctype_cmask and the high half of the wide masks hold them)
+and its toupper and tolower maps, with the transliterations
 that turn characters the code page lacks into ones it has; LC_NUMERIC,
 LC_MONETARY, LC_TIME (day and month names, the four formats, AM/PM) and
 LC_MESSAGES (yesexpr, noexpr).  `copy` works in every category; other
@@ -374,6 +376,20 @@ def compile_locale(args):
     if not ctype:
         raise InputError((args.locale, 0), "no LC_CTYPE")
     classes = {c: set() for c in CLASSES}
+    # Classes of the locale's own (charclass), up to 16: the high half of a
+    # wide mask and the second byte mask _ctype_cmask.
+    extra = []
+    for w, word, rest, escape in ctype:
+        if word == "charclass":
+            for item in split_values(rest, escape, w):
+                if item is None or item[0] != "word" or not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", item[1]):
+                    raise InputError(w, "charclass needs class names")
+                if item[1] not in classes and item[1] not in extra:
+                    extra.append(item[1])
+    if len(extra) > 16:
+        raise InputError((args.locale, 0), "more than 16 classes of the locale's own")
+    for name in extra:
+        classes[name] = set()
     upper_map, lower_map = {}, {}
     for w, word, rest, escape in ctype:
         if word in classes:
@@ -403,6 +419,13 @@ def compile_locale(args):
             m |= 0x0004
         return m
 
+    def extra_mask_of(cp):
+        m = 0
+        for i, name in enumerate(extra):
+            if cp in classes[name]:
+                m |= 1 << i
+        return m
+
     def case_of(wc, table):
         cp = point_of.get(wc)
         if cp is None or cp not in table:
@@ -410,6 +433,7 @@ def compile_locale(args):
         return wide_of.get(table[cp], wc)
 
     ctype_table = [0] + [mask_of(point_of[b]) if b in point_of else 0 for b in range(256)]
+    cmask_table = [0] + [extra_mask_of(point_of[b]) if b in point_of else 0 for b in range(256)]
     upper_table = [-1] + [case_of(b, upper_map) if b in point_of else b for b in range(256)]
     lower_table = [-1] + [case_of(b, lower_map) if b in point_of else b for b in range(256)]
     for t in (upper_table, lower_table):
@@ -435,7 +459,8 @@ def compile_locale(args):
             ctype_index[high] = upper_index[high] = lower_index[high] = n
             for low in range(256):
                 wc = high << 8 | low
-                mask_blocks.append(mask_of(point_of[wc]) if wc in point_of else 0)
+                mask_blocks.append(mask_of(point_of[wc]) | extra_mask_of(point_of[wc]) << 16
+                                   if wc in point_of else 0)
                 upper_blocks.append(case_of(wc, upper_map) if wc in point_of else wc)
                 lower_blocks.append(case_of(wc, lower_map) if wc in point_of else wc)
 
@@ -543,6 +568,7 @@ def compile_locale(args):
         "lead_bytes": lead_bytes,
         "max_wc": max(point_of) if point_of else 255,
         "ctype": ctype_table, "toupper": upper_table, "tolower": lower_table,
+        "extra_classes": extra, "cmask": cmask_table if extra else None,
         "ctype_index": ctype_index, "mask_blocks": mask_blocks,
         "upper_index": upper_index, "upper_blocks": upper_blocks,
         "lower_index": lower_index, "lower_blocks": lower_blocks,
@@ -584,6 +610,8 @@ def write_source(d, locale_name):
     out = [f"// Locale module data for {locale_name} in {d['codeset'].decode()}, written by tools/localec.py.\n",
            '#include "tools/locale_module/module_data.h"\n\n', "namespace vrx::module {\nnamespace {\n"]
     out.append(c_array("std::uint16_t", "ctype_table", d["ctype"]))
+    if d["cmask"] is not None:
+        out.append(c_array("std::uint16_t", "cmask_table", d["cmask"]))
     out.append(c_array("std::int16_t", "upper_table", d["toupper"]))
     out.append(c_array("std::int16_t", "lower_table", d["tolower"]))
     wide = d["ctype_index"] is not None
@@ -597,7 +625,10 @@ def write_source(d, locale_name):
     out.append("}  // namespace\n\nextern const ModuleData module_data = {\n")
     s = c_string
     fields = [s(d["codeset"]), str(d["max_bytes"]), "1", "{" + ",".join(map(str, d["lead_bytes"])) + "}",
-              str(d["max_wc"]), "ctype_table + 1", "upper_table + 1", "lower_table + 1"]
+              str(d["max_wc"]), "ctype_table + 1", "upper_table + 1", "lower_table + 1",
+              "cmask_table + 1" if d["cmask"] is not None else "nullptr",
+              str(len(d["extra_classes"])),
+              "{" + ",".join(s(n.encode()) for n in d["extra_classes"]) + "}"]
     fields += (["ctype_index", "mask_blocks", "upper_index", "upper_blocks", "lower_index", "lower_blocks"]
                if wide else ["nullptr"] * 6)
     fields.append("{" + ",\n     ".join(s(t) for t in d["time_names"]) + "}")

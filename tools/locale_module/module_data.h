@@ -21,6 +21,11 @@ struct ModuleData {
     const std::uint16_t *ctype;
     const std::int16_t *toupper;
     const std::int16_t *tolower;
+    // The classes of the locale's own: class i is bit 16 + i of a wide mask
+    // and bit i of _ctype_cmask (null without such classes).
+    const std::uint16_t *cmask;
+    std::uint32_t extra_class_count;
+    const char *extra_classes[16];
     const std::uint8_t *ctype_index;
     const std::uint32_t *mask_blocks;
     const std::uint8_t *upper_index;

@@ -40,7 +40,8 @@ RuntimeGlobals *runtime_globals_of_process = nullptr;
 
 namespace {
 
-const ClassEntry kClasses[] = {
+constexpr int kStandardClasses = 12;
+ClassEntry classes[kStandardClasses + 16] = {
     {"alnum", 0x0800, nullptr, 0}, {"alpha", 0x0100, nullptr, 0}, {"blank", 0x1000, nullptr, 0},
     {"cntrl", 0x0020, nullptr, 0}, {"digit", 0x0002, nullptr, 0}, {"graph", 0x0200, nullptr, 0},
     {"lower", 0x0040, nullptr, 0}, {"print", 0x0400, nullptr, 0}, {"punct", 0x0010, nullptr, 0},
@@ -57,11 +58,13 @@ void build() {
                code_page_wcsid, code_page_mbsinit, code_page_mbrlen, code_page_mbrtowc, code_page_wcrtomb,
                code_page_mbsrtowcs, code_page_wcsrtombs, nullptr, 0, text(d.codeset), d.max_bytes, d.min_bytes,
                nullptr};
+    std::uint32_t extra = d.extra_class_count <= 16 ? d.extra_class_count : 16;
+    for (std::uint32_t i = 0; i < extra; ++i)
+        classes[kStandardClasses + i] = {d.extra_classes[i], 0x10000u << i, nullptr, 0};
     classification = {header_of(kTypeClassification), code_page_towupper, code_page_towlower, code_page_wctype,
                       code_page_iswctype, nullptr, 0, 0, d.max_wc, d.upper_index, d.lower_index, d.upper_blocks,
-                      d.lower_blocks, d.ctype, nullptr, d.mask_blocks, d.ctype_index,
-                      sizeof kClasses / sizeof kClasses[0], kClasses, 2, kTransformations, code_page_wctrans,
-                      code_page_towctrans, d.toupper, d.tolower};
+                      d.lower_blocks, d.ctype, d.cmask, d.mask_blocks, d.ctype_index, kStandardClasses + extra,
+                      classes, 2, kTransformations, code_page_wctrans, code_page_towctrans, d.toupper, d.tolower};
     // Collation and regular expressions are not part of these modules: the
     // library's own entries serve them.
     collation = {header_of(kTypeCollation), nullptr, nullptr, nullptr, nullptr, nullptr,

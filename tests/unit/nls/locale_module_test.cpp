@@ -79,6 +79,18 @@ TEST_F(LocaleModules, JapaneseIn932IsDoubleByte) {
     EXPECT_EQ(vrx::towlower(0x8260), 0x8281u);
     EXPECT_EQ(vrx::towupper(0x8281), 0x8260u);
     EXPECT_EQ(vrx::iswalpha(0x8500), 0);  // a row the code page leaves empty
+    // The locale's own classes: above 255 in the high half of the wide
+    // masks, below 256 in _ctype_cmask.
+    std::uint32_t hiragana = vrx::wctype("jhira"), katakana = vrx::wctype("jkata");
+    EXPECT_EQ(hiragana, 0x20000u);
+    EXPECT_EQ(katakana, 0x40000u);
+    EXPECT_NE(vrx::iswctype(0x82A0, hiragana), 0);
+    EXPECT_EQ(vrx::iswctype(0x8341, hiragana), 0);  // katakana a
+    EXPECT_NE(vrx::iswctype(0x8341, katakana), 0);
+    EXPECT_NE(vrx::iswctype(0xB1, katakana), 0);  // half-width katakana a: one byte
+    EXPECT_EQ(vrx::iswctype('a', katakana), 0);
+    ASSERT_NE(*vrx::xdata::_ctype_cmask, nullptr);
+    EXPECT_NE((*vrx::xdata::_ctype_cmask)[0xB1] & 4, 0);
     // Values beyond 16 bits index no table.
     EXPECT_EQ(vrx::iswalpha(0x182A0), 0);
     EXPECT_EQ(vrx::iswctype(0x182A0, 0x100), 0);
@@ -98,6 +110,8 @@ TEST_F(LocaleModules, JapaneseIn932IsDoubleByte) {
 
     ASSERT_STREQ(vrx::setlocale(kAll, "C"), "C");
     EXPECT_EQ(vrx::btowc(0x81), 0x81u);  // code page 850 again: no lead bytes
+    EXPECT_EQ(vrx::wctype("jhira"), 0u);
+    EXPECT_EQ(*vrx::xdata::_ctype_cmask, nullptr);
     EXPECT_EQ(vrx::iswalpha(0x82A0), 0);
 }
 
