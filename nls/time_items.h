@@ -15,6 +15,13 @@ enum class TimeFormat { kDateTime, kDate, kTime, kTime12 };  // %c, %x, %X, %r
 // localdtconv are the time functions' to fill; the C locale's are null).
 inline TimeObject *current_time_object() { return current_locale.time; }
 
+// The current time zone object (LC_TOD): minutes west of UTC and the two
+// names.  setlocale points _tzname at its names when LC_TOD changes; the
+// _timezone and _daylight variables, once the time functions define them,
+// are to be set from it at the same place (refresh_time_zone_shortcuts in
+// nls/c_locale.cpp).
+inline TimeZoneObject *current_time_zone_object() { return current_locale.time_zone; }
+
 inline const char *time_item(int item) {  // an nl_langinfo item from 2 to 45
     return current_locale.time->names[item - kItemDateTimeFormat];
 }
