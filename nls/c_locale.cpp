@@ -4,6 +4,7 @@
 // header checks of loaded objects, and the shortcut variables.
 #include "nls/char_tables.h"
 #include "nls/locale_internal.h"
+#include "time/time_items.h"
 #include "time/time_zone.h"
 
 namespace vrx {
@@ -17,18 +18,6 @@ char dot[] = ".";
 char codeset[] = "QMT-850";
 char yes_expression[] = "[yY][[:alpha:]]*";
 char no_expression[] = "[nN][[:alpha:]]*";
-char three_blanks[] = "   ";
-
-char d_t_fmt[] = "%a %b %d %H:%M:%S %Y", d_fmt[] = "%m/%d/%y", t_fmt[] = "%H:%M:%S", t_fmt_ampm[] = "%I:%M:%S %p";
-char am[] = "AM", pm[] = "PM";
-char sun[] = "Sun", mon[] = "Mon", tue[] = "Tue", wed[] = "Wed", thu[] = "Thu", fri[] = "Fri", sat[] = "Sat";
-char sunday[] = "Sunday", monday[] = "Monday", tuesday[] = "Tuesday", wednesday[] = "Wednesday",
-     thursday[] = "Thursday", friday[] = "Friday", saturday[] = "Saturday";
-char jan[] = "Jan", feb[] = "Feb", mar[] = "Mar", apr[] = "Apr", may[] = "May", jun[] = "Jun", jul[] = "Jul",
-     aug[] = "Aug", sep[] = "Sep", oct[] = "Oct", nov[] = "Nov", dec[] = "Dec";
-char january[] = "January", february[] = "February", march[] = "March", april[] = "April", june[] = "June",
-     july[] = "July", august[] = "August", september[] = "September", october[] = "October",
-     november[] = "November", december[] = "December";
 
 // The variant characters of the syntax object, one text each.
 char syntax_chars[kSyntaxCharacters][2] = {{'\\'}, {'}'}, {'{'}, {']'}, {'['}, {'^'}, {'~'},
@@ -67,18 +56,10 @@ MonetaryObject c_monetary = {
     empty,
 };
 
+// The time data are the time functions' (c_locale_time_items), copied in
+// at start-up (c_locale_start).
 TimeObject c_time = {
-    header_of(kTypeTime),
-    pending_strftime,
-    pending_strptime,
-    pending_wcsftime,
-    nullptr,
-    0,
-    pending_localdtconv,
-    {d_t_fmt, d_fmt,  t_fmt,   t_fmt_ampm, am,       pm,         sun,       mon,      tue,       wed,     thu,
-     fri,     sat,    sunday,  monday,     tuesday,  wednesday,  thursday,  friday,   saturday,  jan,     feb,
-     mar,     apr,    may,     jun,        jul,      aug,        sep,       oct,      nov,       dec,     january,
-     february, march, april,   may,        june,     july,       august,    september, october,  november, december},
+    header_of(kTypeTime), c_time_strftime, c_time_strptime, c_time_wcsftime, nullptr, 0, c_time_localdtconv, {},
 };
 
 ResponsesObject c_responses = {header_of(kTypeResponses), pending_rpmatch, nullptr, 0, yes_expression, no_expression};
@@ -93,20 +74,18 @@ SyntaxObject c_syntax = {
      syntax_chars[12]},
 };
 
-TimeZoneObject c_time_zone = {header_of(kTypeTimeZone), nullptr, 0, 0, three_blanks, three_blanks};
-
 LocaleObject c_locale = {
     header_of(kTypeLocale),
     code_page_nl_langinfo,
     code_page_localeconv,
     nullptr,
     0,
-    {empty,    codeset,  d_t_fmt,  d_fmt,     t_fmt,    t_fmt_ampm, am,        pm,       sun,      mon,
-     tue,      wed,      thu,      fri,       sat,      sunday,     monday,    tuesday,  wednesday, thursday,
-     friday,   saturday, jan,      feb,       mar,      apr,        may,       jun,      jul,      aug,
-     sep,      oct,      nov,      dec,       january,  february,   march,     april,    may,      june,
-     july,     august,   september, october,  november, december,   dot,       empty,    yes_expression,
-     no_expression, empty},
+    // Items 2 to 45 (the time data) are filled in at start-up.
+    {empty, codeset, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, dot, empty,
+     yes_expression, no_expression, empty},
     &c_conventions,
     &c_charmap,
     &c_collation,
@@ -115,21 +94,46 @@ LocaleObject c_locale = {
     &c_numeric,
     &c_responses,
     &c_time,
-    &c_time_zone,
+    &c_locale_time_zone,
     &c_syntax,
 };
 
 CurrentLocale current_locale = {&c_locale,  &c_charmap, &c_classification, &c_collation, &c_numeric,
-                                &c_monetary, &c_time,    &c_responses,      &c_syntax,    &c_time_zone};
+                                &c_monetary, &c_time,    &c_responses,      &c_syntax,    &c_locale_time_zone};
 
 SyntaxRecord current_syntax = {codeset, {'\\', '}', '{', ']', '[', '^', '~', '!', '#', '|', '$', '@', '`'}};
 
 const ClassificationObject *code_page_classification() { return current_locale.classification; }
 
+void fill_time_items(char **items, const TimeItems &t) {
+    auto text = [](const char *s) { return const_cast<char *>(s != nullptr ? s : ""); };
+    items[kItemDateTimeFormat] = text(t.date_time_format);
+    items[kItemDateFormat] = text(t.date_format);
+    items[kItemTimeFormat] = text(t.time_format);
+    items[kItemTimeFormat12] = text(t.time_12_hour_format);
+    items[kItemAm] = text(t.am);
+    items[kItemPm] = text(t.pm);
+    for (int i = 0; i < 7; ++i) {
+        items[kItemAbbrevDay + i] = text(t.abbreviated_days[i]);
+        items[kItemDay + i] = text(t.days[i]);
+    }
+    for (int i = 0; i < 12; ++i) {
+        items[kItemAbbrevMonth + i] = text(t.abbreviated_months[i]);
+        items[kItemMonth + i] = text(t.months[i]);
+    }
+}
+
+void c_locale_start() {
+    c_time.items = c_locale_time_items;
+    fill_time_items(c_locale.items, c_time.items);
+    const TimeItems *(*source)() = [] { return static_cast<const TimeItems *>(&current_locale.time->items); };
+    __atomic_store_n(&time_items_source, source, __ATOMIC_RELEASE);
+}
+
 void compose_items(LocaleObject *self) {
     self->items[0] = empty;
     self->items[kItemCodeset] = self->charmap->codeset;
-    for (int i = 0; i < kItemRadix - kItemDateTimeFormat; ++i) self->items[kItemDateTimeFormat + i] = self->time->names[i];
+    fill_time_items(self->items, self->time->items);
     self->items[kItemRadix] = self->numeric->radix;
     self->items[kItemThousands] = self->numeric->thousands_sep;
     self->items[kItemYesExpression] = self->responses->yes_expression;
@@ -195,11 +199,7 @@ void refresh_ctype_shortcuts() {
     *xdata::_mb_cur_max = current_locale.charmap->max_bytes;
 }
 
-void refresh_time_zone_shortcuts() {
-    const TimeZoneObject *tz = current_locale.time_zone;
-    (*xdata::_tzname)[0] = tz->standard_name;
-    (*xdata::_tzname)[1] = tz->daylight_name != nullptr ? tz->daylight_name : empty;
-}
+void refresh_time_zone_shortcuts() { install_locale_time_zone(current_locale.time_zone); }
 
 void refresh_syntax_shortcut() {
     const SyntaxObject *s = current_locale.syntax;

@@ -43,7 +43,6 @@ extern MonetaryObject c_monetary;
 extern TimeObject c_time;
 extern ResponsesObject c_responses;
 extern SyntaxObject c_syntax;
-extern TimeZoneObject c_time_zone;
 extern Conventions c_conventions;
 
 // The C locale's entries for methods built with later subsystems
@@ -58,12 +57,20 @@ int pending_regexec(CollationObject *self, const void *preg, const char *s, std:
                     int flags);
 void pending_regfree(CollationObject *self, void *preg);
 long pending_strfmon(MonetaryObject *self, char *s, std::size_t max, const char *format, void *arguments);
-std::size_t pending_strftime(TimeObject *self, char *s, std::size_t max, const char *format, const void *tm);
-char *pending_strptime(TimeObject *self, const char *s, const char *format, void *tm);
-std::size_t pending_wcsftime(TimeObject *self, char16_t *s, std::size_t max, const char16_t *format,
-                             const void *tm);
-void *pending_localdtconv(TimeObject *self);
 int pending_rpmatch(ResponsesObject *self, const char *response);
+
+// The C locale's time methods: the time functions' formatter and parser
+// over the object's own time data (nls/c_time.cpp).
+std::size_t c_time_strftime(TimeObject *self, char *s, std::size_t max, const char *format, const void *tm);
+char *c_time_strptime(TimeObject *self, const char *s, const char *format, void *tm);
+std::size_t c_time_wcsftime(TimeObject *self, char16_t *s, std::size_t max, const char16_t *format, const void *tm);
+void *c_time_localdtconv(TimeObject *self);
+
+// Start-up of the C locale: its time data, and the time functions pointed
+// at the current time object's data.
+void c_locale_start();
+// Items 2 to 45 of an item table from time data.
+void fill_time_items(char **items, const TimeItems &t);
 
 // Fills a composed object's item table and conventions record from its
 // category objects.
@@ -78,7 +85,8 @@ bool locale_object_ok(const LocaleObject *object);
 // Points the exported table pointers and _mb_cur_max at the current
 // classification object and character map.
 void refresh_ctype_shortcuts();
-// Points _tzname (and the time zone variables) at the current time zone object.
+// Installs the current time zone object for the time functions, with
+// _timezone, _tzname and _daylight.
 void refresh_time_zone_shortcuts();
 void refresh_syntax_shortcut();
 

@@ -15,6 +15,8 @@
 
 #include "include/_vrx/locale_records.h"
 #include "runtime/runtime_records.h"
+#include "time/time_items.h"
+#include "time/time_zone.h"
 
 namespace vrx {
 
@@ -80,7 +82,6 @@ struct MonetaryObject;
 struct TimeObject;
 struct ResponsesObject;
 struct SyntaxObject;
-struct TimeZoneObject;
 
 struct LocaleObject {
     ObjectHeader header;
@@ -254,7 +255,8 @@ static_assert(offsetof(MonetaryObject, strfmon) == 12 && offsetof(MonetaryObject
               offsetof(MonetaryObject, int_curr_symbol) == 20 && offsetof(MonetaryObject, values) == 48 &&
               offsetof(MonetaryObject, texts) == 56 && offsetof(MonetaryObject, currency_text) == 80);
 
-// The time names follow in the order of the item table, items 2 to 45.
+// The time object: its methods, then from offset 36 the time data that
+// formatting and parsing read (time/time_items.h).
 struct TimeObject {
     ObjectHeader header;
     std::size_t (*strftime)(TimeObject *self, char *s, std::size_t max, const char *format, const void *tm);
@@ -263,11 +265,11 @@ struct TimeObject {
     void (*init)(TimeObject *self);
     std::uint32_t reserved28;
     void *(*localdtconv)(TimeObject *self);
-    char *names[kItemMonth + 12 - kItemDateTimeFormat];
+    TimeItems items;
 };
 static_assert(offsetof(TimeObject, strftime) == 12 && offsetof(TimeObject, wcsftime) == 20 &&
               offsetof(TimeObject, init) == 24 && offsetof(TimeObject, localdtconv) == 32 &&
-              offsetof(TimeObject, names) == 36 && sizeof(TimeObject) == 36 + 44 * 4);
+              offsetof(TimeObject, items) == kTimeItemsOffset && sizeof(TimeObject) == 236);
 
 struct ResponsesObject {
     ObjectHeader header;
@@ -292,16 +294,10 @@ struct SyntaxObject {
 static_assert(offsetof(SyntaxObject, init) == 12 && offsetof(SyntaxObject, codeset) == 20 &&
               offsetof(SyntaxObject, characters) == 24 && sizeof(SyntaxObject) == 24 + 13 * 4);
 
-struct TimeZoneObject {
-    ObjectHeader header;
-    void (*init)(TimeZoneObject *self);
-    std::uint32_t reserved16;
-    std::int32_t minutes_west;
-    char *standard_name;
-    char *daylight_name;  // null without daylight time
-};
-static_assert(offsetof(TimeZoneObject, init) == 12 && offsetof(TimeZoneObject, minutes_west) == 20 &&
-              offsetof(TimeZoneObject, standard_name) == 24 && offsetof(TimeZoneObject, daylight_name) == 28);
+// The time zone object (type 11) is the time functions' TimeZoneObject
+// (time/time_zone.h).
+static_assert(offsetof(TimeZoneObject, offset_minutes) == 20 && offsetof(TimeZoneObject, standard_name) == 24 &&
+              offsetof(TimeZoneObject, daylight_name) == 28);
 
 // What a module's instantiate entry receives.
 struct LocaleServices {

@@ -32,6 +32,7 @@ bool current_iswxdigit(char16_t wc) { return iswxdigit(wc) != 0; }
 }  // namespace
 
 bool nls_build_character_tables() {
+    c_locale_start();
     refresh_ctype_shortcuts();
     refresh_syntax_shortcut();
     string_locale.ctype = xdata::_ctype;

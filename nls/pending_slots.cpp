@@ -1,5 +1,5 @@
-// The C locale's entries for the collation, regular expression, monetary,
-// time formatting and response methods, whose functions are built with
+// The C locale's entries for the collation, regular expression, monetary
+// and response methods, whose functions are built with
 // their own subsystems: until then each reports an invalid argument
 // (errno 36) and returns its failure result, so a caller reaching one
 // through the current locale gets a clean failure.
@@ -42,21 +42,6 @@ int pending_regexec(CollationObject *, const void *, const char *, std::size_t, 
 void pending_regfree(CollationObject *, void *) {}
 
 long pending_strfmon(MonetaryObject *, char *, std::size_t, const char *, void *) { return fail(-1); }
-
-std::size_t pending_strftime(TimeObject *, char *, std::size_t, const char *, const void *) {
-    return static_cast<std::size_t>(fail(0));
-}
-char *pending_strptime(TimeObject *, const char *, const char *, void *) {
-    fail(0);
-    return nullptr;
-}
-std::size_t pending_wcsftime(TimeObject *, char16_t *, std::size_t, const char16_t *, const void *) {
-    return static_cast<std::size_t>(fail(0));
-}
-void *pending_localdtconv(TimeObject *) {
-    fail(0);
-    return nullptr;
-}
 
 int pending_rpmatch(ResponsesObject *, const char *) { return fail(-1); }
 

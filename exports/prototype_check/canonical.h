@@ -16,10 +16,18 @@ namespace vrx {
 struct HeapRecord;
 struct CxxThreadState;
 struct ClassificationObject;
+struct Tm;
+struct TimeB;
+struct TimeBDouble;
+struct DateConventions;
 }
 struct lconv;
 struct __vrx_lconv;
 struct _HeapRecord;
+struct tm;
+struct timeb;
+struct __timeb;
+struct dtconv;
 struct plat_report;
 struct plat_registration;
 struct plat_context;
@@ -38,6 +46,12 @@ template <> struct canonical<wchar_t> { using type = char16_t; };
 // The heap handle of the public headers (Heap_t) points to the library's
 // heap record.
 template <> struct canonical<_HeapRecord> { using type = vrx::HeapRecord; };
+// The time records: the public names and the library's are built from the
+// same field lists (include/_vrx/time_records.h).
+template <> struct canonical<tm> { using type = vrx::Tm; };
+template <> struct canonical<timeb> { using type = vrx::TimeB; };
+template <> struct canonical<__timeb> { using type = vrx::TimeBDouble; };
+template <> struct canonical<dtconv> { using type = vrx::DateConventions; };
 // Records programs see only through void pointers.
 template <> struct canonical<plat_report> { using type = void; };
 template <> struct canonical<plat_registration> { using type = void; };

@@ -27,16 +27,21 @@ struct Categories {
     vrx::SyntaxObject syntax;
 };
 
+// Every object starts with the 12-byte header (the time zone object spells
+// its fields out), so the header is written as bytes.
 template <typename T>
 T *choose(T *object, std::uint16_t type, std::uint8_t choice, bool *sound) {
     std::memset(static_cast<void *>(object), 0, sizeof *object);
-    object->header = {type, vrx::kLocaleMagic, vrx::kLocaleVersion, 0};
+    vrx::ObjectHeader header = {type, vrx::kLocaleMagic, vrx::kLocaleVersion, 0};
+    T *result = object;
     switch (choice % 4) {
-    case 0: *sound = false; return nullptr;
-    case 1: return object;
-    case 2: object->header.type = static_cast<std::uint16_t>(type + 1 + choice / 4 % 7); *sound = false; return object;
-    default: object->header.magic = static_cast<std::uint16_t>(choice * 0x0101); *sound = false; return object;
+    case 0: *sound = false; result = nullptr; break;
+    case 1: break;
+    case 2: header.type = static_cast<std::uint16_t>(type + 1 + choice / 4 % 7); *sound = false; break;
+    default: header.magic = static_cast<std::uint16_t>(choice * 0x0101); *sound = false; break;
     }
+    std::memcpy(static_cast<void *>(object), &header, sizeof header);
+    return result;
 }
 
 }  // namespace

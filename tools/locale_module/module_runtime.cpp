@@ -18,6 +18,7 @@ constexpr ObjectHeader header_of(std::uint16_t type) { return {type, kLocaleMagi
 
 char empty_text[] = "";
 char three_blanks[] = "   ";
+char utc_name[] = "UTC";
 char syntax_texts[kSyntaxCharacters][2] = {{'\\'}, {'}'}, {'{'}, {']'}, {'['}, {'^'}, {'~'},
                                              {'!'},  {'#'}, {'|'}, {'$'}, {'@'}, {'`'}};
 
@@ -28,6 +29,7 @@ CollationObject collation;
 NumericObject numeric;
 MonetaryObject monetary;
 TimeObject time_object;
+DateConventions date_conventions;
 ResponsesObject responses;
 SyntaxObject syntax;
 TimeZoneObject time_zone;
@@ -82,13 +84,41 @@ void build() {
     for (char *&t : monetary.texts) t = empty_text;
     for (int i = 0; i < 6; ++i) monetary.int_values[i] = d.int_values[i];
     monetary.currency_text = text(d.currency_text);
+    // d.time_names holds items 2 to 45 in their order.
+    const char *const *names = d.time_names;
     time_object.header = header_of(kTypeTime);
-    for (int i = 0; i < kItemMonth + 12 - kItemDateTimeFormat; ++i) time_object.names[i] = text(d.time_names[i]);
+    TimeItems &t = time_object.items;
+    t.date_time_format = names[0];
+    t.date_format = names[1];
+    t.time_format = names[2];
+    t.time_12_hour_format = names[3];
+    t.am = names[4];
+    t.pm = names[5];
+    for (int i = 0; i < 7; ++i) {
+        t.abbreviated_days[i] = date_conventions.abbreviated_day_names[i] = text(names[6 + i]);
+        t.days[i] = date_conventions.day_names[i] = text(names[13 + i]);
+    }
+    for (int i = 0; i < 12; ++i) {
+        t.abbreviated_months[i] = date_conventions.abbreviated_month_names[i] = text(names[20 + i]);
+        t.months[i] = date_conventions.month_names[i] = text(names[32 + i]);
+    }
+    t.era = t.era_year_format = t.era_date_format = "";
+    t.alt_digits = nullptr;
+    t.alt_digit_count = 0;
+    t.conventions = &date_conventions;
+    date_conventions.date_time_format = text(names[0]);
+    date_conventions.date_format = text(names[1]);
+    date_conventions.time_format = text(names[2]);
+    date_conventions.am_text = text(names[4]);
+    date_conventions.pm_text = text(names[5]);
+    date_conventions.time_12_hour_format = text(names[3]);
     responses = {header_of(kTypeResponses), nullptr, nullptr, 0, text(d.yes_expression), text(d.no_expression)};
     syntax.header = header_of(kTypeSyntax);
     syntax.codeset = text(d.codeset);
     for (int i = 0; i < kSyntaxCharacters; ++i) syntax.characters[i] = syntax_texts[i];
-    time_zone = {header_of(kTypeTimeZone), nullptr, 0, 0, three_blanks, three_blanks};
+    // No zone data in these modules: the C locale's zone.
+    time_zone = {kTypeTimeZone, kLocaleMagic, kLocaleVersion, 0, nullptr, 0, 0, three_blanks, three_blanks,
+                 0, 0, 0, 0, 0, 0, 0, 0, 0, utc_name};
 
     locale.header = header_of(kTypeLocale);
     locale.nl_langinfo = code_page_nl_langinfo;
@@ -109,7 +139,7 @@ void build() {
     char **items = locale.items;
     items[0] = empty_text;
     items[kItemCodeset] = charmap.codeset;
-    for (int i = 0; i < kItemRadix - kItemDateTimeFormat; ++i) items[kItemDateTimeFormat + i] = time_object.names[i];
+    for (int i = 0; i < kItemRadix - kItemDateTimeFormat; ++i) items[kItemDateTimeFormat + i] = text(names[i]);
     items[kItemRadix] = numeric.radix;
     items[kItemThousands] = numeric.thousands_sep;
     items[kItemYesExpression] = responses.yes_expression;

@@ -16,6 +16,7 @@
 #include "runtime/runtime_data.h"
 #include "runtime/sys/sys.h"
 #include "string/string_functions.h"
+#include "time/time_functions.h"
 #include "tools/locale_module/module_data.h"
 
 namespace {
@@ -236,6 +237,34 @@ TEST_F(LocaleModules, FailuresDoNotUndoAnotherThreadsChange) {
         ASSERT_EQ(name(kNumeric), "de_DE") << "round " << round;
         ASSERT_STREQ(vrx::localeconv()->decimal_point, ",");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The time functions format with the current LC_TIME, the C locale's
+// through its own time methods too.
+TEST_F(LocaleModules, TimeFunctionsFollowLcTime) {
+    vrx::Tm tm = {};
+    tm.tm_year = 126;
+    tm.tm_mon = 1;
+    tm.tm_mday = 2;
+    tm.tm_wday = 1;
+    char text[64];
+    ASSERT_GT(vrx::strftime(text, sizeof text, "%A %B %x", &tm), 0u);
+    EXPECT_STREQ(text, "Monday February 02/02/26");
+    ASSERT_STREQ(vrx::setlocale(kTime, "fr_FR"), "fr_FR");
+    ASSERT_GT(vrx::strftime(text, sizeof text, "%A %b %x", &tm), 0u);
+    EXPECT_STREQ(text, "lundi f\x82vr. 02/02/2026");  // U+00E9 is 0x82 in 850
+    auto *conventions = static_cast<vrx::DateConventions *>(vrx::localdtconv());
+    EXPECT_STREQ(conventions->day_names[1], "lundi");
+    vrx::TimeObject *c_time = &vrx::c_time;
+    ASSERT_GT(c_time->strftime(c_time, text, sizeof text, "%A", &tm), 0u);
+    EXPECT_STREQ(text, "Monday");
+    ASSERT_STREQ(vrx::setlocale(kTime, "C"), "C");
+    ASSERT_GT(vrx::strftime(text, sizeof text, "%A", &tm), 0u);
+    EXPECT_STREQ(text, "Monday");
 }
 
 }  // namespace

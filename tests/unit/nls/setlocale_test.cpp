@@ -170,9 +170,6 @@ TEST_F(Setlocale, PendingSlotsFailWithInvalidArgument) {
     fails([&] { return l.collation->regcomp(l.collation, nullptr, "a", 0); }, 1);
     fails([&] { return l.collation->regexec(l.collation, nullptr, "a", 0, nullptr, 0); }, 1);
     fails([&] { return l.monetary->strfmon(l.monetary, nullptr, 0, "%n", nullptr); }, -1L);
-    fails([&] { return l.time->strftime(l.time, nullptr, 0, "%c", nullptr); }, std::size_t{0});
-    fails([&] { return l.time->strptime(l.time, "", "", nullptr); }, static_cast<char *>(nullptr));
-    fails([&] { return l.time->localdtconv(l.time); }, static_cast<void *>(nullptr));
     fails([&] { return l.responses->rpmatch(l.responses, "y"); }, -1);
 }
 
