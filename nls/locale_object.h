@@ -4,6 +4,10 @@
 // modules (.LCL files, tools/localec.py): a module's `instantiate` entry
 // returns a LocaleObject whose category objects have exactly these layouts.
 // Every method takes the object it was read from as its first argument.
+// A method slot a module leaves null is a method the module does not
+// provide: the dispatchers then use the C locale's entry (the modules of
+// tools/localec.py leave collation, regular expressions, strfmon, the time
+// methods and _rpmatch null).
 // Fields after the ones the library reads (the time names, the monetary
 // conventions) follow the layout the library's locale compiler writes, and
 // the library's own composition reads them from there.
