@@ -110,6 +110,7 @@ enum class FatalSite : std::uint8_t {
     kTraverseHeapRelease,
     kTraverseRecoverySet,
     kTraverseRecoveryUnset,
+    kSetlocaleRelease,
     // The stream layer and the handle layer.
     kFcloseRelease,
     kFcloseallRelease,
@@ -196,6 +197,7 @@ inline constexpr FatalSiteInfo kFatalSites[] = {
     {"traverse", 5004},
     {"traverse", 5005},
     {"traverse", 5006},
+    {"setlocale", 6101},
     {"fclose", 50},
     {"_fcloseall", 74},
     {"fclose", 58},
