@@ -15,6 +15,12 @@ void _exit(int status) __attribute__((noreturn));
 void abort(void) __attribute__((noreturn));
 
 char *getenv(const char *name);
+/* STRING ("NAME=value", or a bare NAME to remove the entry) becomes the
+   entry itself: it is not copied and must stay valid. */
+int _putenv(const char *string);
+/* Runs COMMAND with the command processor (COMSPEC, else cmd.exe along
+   PATH): its exit code; for a null COMMAND, 1 if the processor can run. */
+int system(const char *command);
 
 /* Memory of the default heap (malloc.h has the other heap functions). */
 void *malloc(size_t size);

@@ -153,6 +153,12 @@ enum class FatalSite : std::uint8_t {
     kUngetcRelease,
     kConversionBuffer,
     kUmaskRelease,
+    kBeginthreadRecord,
+    kPutenvReplaceRelease,
+    kPutenvRemoveRelease,
+    kPutenvAppendRelease,
+    kPutenvUnchangedRelease,
+    kExecpgmRelease,
     kCount,
 };
 
@@ -233,6 +239,12 @@ inline constexpr FatalSiteInfo kFatalSites[] = {
     {"ungetc", 10},
     {"__conv_buf", 41},
     {"umask", 106},
+    {"_beginthread", 238},
+    {"_putenv", 245},
+    {"_putenv", 254},
+    {"_putenv", 271},
+    {"_putenv", 289},
+    {"_execpgm", 152},
 };
 static_assert(sizeof kFatalSites / sizeof kFatalSites[0] == static_cast<unsigned>(FatalSite::kCount));
 
@@ -272,6 +284,10 @@ public:
     LockGuard &operator=(const LockGuard &) = delete;
 
     bool held() const { return held_; }
+
+    // The site a failed release reports, where it depends on the path the
+    // holder took.
+    void set_release_site(FatalSite site) { release_site_ = site; }
 
     // Lets go of the lock before the scope ends (the deferral scope still
     // lasts until then).
