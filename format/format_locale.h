@@ -2,17 +2,16 @@
 // thousands separator and the grouping of the numeric category, and the
 // wide-character conversions of the character category.
 //
-// Every conversion reaches them through these functions only.  They give
-// the C locale's values until the locale subsystem points
-// numeric_items_source at the current locale (the character methods follow
-// string_locale already).
+// Every conversion reaches them through these functions only; the numeric
+// texts come from the current locale's numeric category object, the
+// character methods from string_locale, which follows the current locale.
 #ifndef VRX_FORMAT_FORMAT_LOCALE_H
 #define VRX_FORMAT_FORMAT_LOCALE_H
 
 #include <cstddef>
 #include <cstdint>
 
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 
 namespace vrx::fmt {
 
@@ -28,16 +27,14 @@ struct NumericItems {
 
 extern const NumericItems c_locale_numeric_items;
 
-// Where the current numeric data comes from: the locale subsystem sets it
-// to a function returning the current numeric object's items; null (the
-// start) means the C locale's.
+// A source of numeric data that stands in for the current locale's (the
+// tests set it); null, as at the start, means the current locale's.
 extern const NumericItems *(*numeric_items_source)();
 
-inline const NumericItems &current_numeric_items() {
-    const NumericItems *(*source)() = __atomic_load_n(&numeric_items_source, __ATOMIC_ACQUIRE);
-    const NumericItems *items = source != nullptr ? source() : nullptr;
-    return items != nullptr ? *items : c_locale_numeric_items;
-}
+// The numeric data in effect: the source's when one is set, else the
+// current locale's numeric category object (read at each call), else the C
+// locale's.
+const NumericItems &current_numeric_items();
 
 inline const char *locale_decimal_point() { return current_numeric_items().decimal_point; }
 inline const char *locale_thousands_separator() { return current_numeric_items().thousands_separator; }

@@ -18,7 +18,7 @@
 #include "format/table.h"
 #include "runtime/exported_data.h"
 #include "runtime/runtime_data.h"
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 #include "string/digit_writer.h"
 
 namespace vrx::fmt {

@@ -14,7 +14,7 @@
 #include "format/numeric.h"
 #include "format/table.h"
 #include "runtime/exported_data.h"
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 #include "string/integer_scanner.h"
 
 namespace vrx::fmt {
