@@ -42,6 +42,11 @@ long double scale_by_ten(long double x, int power) {
 }  // namespace
 
 int generate_digits(long double x, int n, int mode, int *decpt, char *out, int source_bits) {
+    return generate_digits(x, extended_parts(x), n, mode, decpt, out, source_bits);
+}
+
+int generate_digits(long double x, const ExtendedParts &given, int n, int mode, int *decpt, char *out,
+                    int source_bits) {
     const bool fraction_mode = mode != 0;
     if (n < 0) n = 0;
     if (x == 0.0L) {
@@ -54,7 +59,7 @@ int generate_digits(long double x, int n, int mode, int *decpt, char *out, int s
     }
 
     FpuScope fpu;
-    ExtendedParts parts = extended_parts(x);
+    ExtendedParts parts = given;
     int binary_exponent = static_cast<int>(parts.exponent) - 16383;
     bool denormal = parts.exponent == 0;
     if (denormal) {

@@ -87,8 +87,29 @@ inline ExtendedParts extended_parts(long double x) {
     return {bits.mantissa, static_cast<std::uint16_t>(bits.sign_exponent & 0x7FFF),
             (bits.sign_exponent & 0x8000) != 0};
 }
+// The same parts from a double's bits, with integer operations only (the
+// extended value's bytes would have to come back from memory just after
+// the unit stored them, which stalls the processor).
+inline ExtendedParts double_parts(std::uint64_t bits) {
+    bool negative = (bits >> 63) != 0;
+    auto exponent = static_cast<unsigned>((bits >> 52) & 0x7FF);
+    std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (exponent == 0x7FF) return {(std::uint64_t{1} << 63) | (fraction << 11), 0x7FFF, negative};
+    if (exponent != 0) {
+        return {(std::uint64_t{1} << 63) | (fraction << 11), static_cast<std::uint16_t>(exponent - 1023 + 16383),
+                negative};
+    }
+    if (fraction == 0) return {0, 0, negative};
+    // A subnormal double is a normal extended value.
+    int shift = __builtin_clzll(fraction);
+    return {fraction << shift, static_cast<std::uint16_t>(16383 - 1011 - shift), negative};
+}
 inline bool is_nan_or_infinity(const ExtendedParts &p) { return p.exponent == 0x7FFF; }
 inline bool is_nan(const ExtendedParts &p) { return p.exponent == 0x7FFF && (p.mantissa << 1) != 0; }
+
+// The digit generator with the parts of x already at hand.
+int generate_digits(long double x, const ExtendedParts &parts, int n, int mode, int *decpt, char *out,
+                    int source_bits);
 
 }  // namespace fmt
 }  // namespace vrx

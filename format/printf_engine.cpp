@@ -142,7 +142,8 @@ struct Item {
 struct Argument {
     std::uint8_t type;
     bool fetched;
-    bool as_double;  // a long double read as a double (__ms_ld)
+    bool as_double;  // a double (or a long double read as one, __ms_ld): double_bits holds it
+    std::uint64_t double_bits;
     union {
         std::int32_t i;
         std::int64_t ll;
@@ -451,13 +452,18 @@ bool Engine<Unit>::parse(const Unit *format) {
 void read_argument(Argument &a, VaList &args, bool ms_ld) {
     a.as_double = false;
     switch (a.type) {
-    case kArgDouble:
-        a.value.ld = __builtin_va_arg(args, double);
+    case kArgDouble: {
+        double d = __builtin_va_arg(args, double);
+        a.value.ld = d;
+        a.double_bits = __builtin_bit_cast(std::uint64_t, d);
         a.as_double = true;
         break;
+    }
     case kArgLongDouble:
         if (ms_ld) {
-            a.value.ld = __builtin_va_arg(args, double);
+            double d = __builtin_va_arg(args, double);
+            a.value.ld = d;
+            a.double_bits = __builtin_bit_cast(std::uint64_t, d);
             a.as_double = true;
         } else {
             a.value.ld = __builtin_va_arg(args, long double);
@@ -783,7 +789,7 @@ void Engine<Unit>::floating(const Item<Unit> &it, const Argument &a, std::int32_
     if (conversion == 'F' && dialect_ == Dialect::ansi) return;  // no conversion in this dialect
     long double x = a.value.ld;
     int bits = a.as_double ? kDoubleBits : kLongDoubleBits;
-    ExtendedParts parts = extended_parts(x);
+    ExtendedParts parts = a.as_double ? double_parts(a.double_bits) : extended_parts(x);
     bool upper = conversion == 'E' || conversion == 'F' || conversion == 'G';
     const char *sign = sign_text(parts.negative, it.flags);
     Number number;
@@ -797,6 +803,8 @@ void Engine<Unit>::floating(const Item<Unit> &it, const Argument &a, std::int32_
         return;
     }
     long double magnitude = parts.negative ? -x : x;
+    ExtendedParts magnitude_parts = parts;
+    magnitude_parts.negative = false;
     if (precision < 0) precision = 6;
     const char *point = locale_decimal_point();
     std::uint32_t point_length = length_of(point);
@@ -864,16 +872,16 @@ void Engine<Unit>::floating(const Item<Unit> &it, const Argument &a, std::int32_
     if (conversion == 'e' || conversion == 'E') {
         std::uint64_t wanted = static_cast<std::uint64_t>(precision) + 1;
         int n = wanted > kSignificantMax ? kSignificantMax : static_cast<int>(wanted);
-        int count = generate_digits(magnitude, n, 0, &decpt, digits, bits);
+        int count = generate_digits(magnitude, magnitude_parts, n, 0, &decpt, digits, bits);
         add_exponential(count, static_cast<std::uint32_t>(precision), false, zero);
     } else if (conversion == 'f' || conversion == 'F') {
         int n = precision > kFractionMax ? kFractionMax : precision;
-        int count = generate_digits(magnitude, n, kFixedDigitsMax, &decpt, digits, bits);
+        int count = generate_digits(magnitude, magnitude_parts, n, kFixedDigitsMax, &decpt, digits, bits);
         add_fixed(count, static_cast<std::uint32_t>(precision), false);
     } else {
         std::int32_t p = precision == 0 ? 1 : precision;
         int n = p > kSignificantMax ? kSignificantMax : p;
-        int count = generate_digits(magnitude, n, 0, &decpt, digits, bits);
+        int count = generate_digits(magnitude, magnitude_parts, n, 0, &decpt, digits, bits);
         int x = zero ? 0 : decpt - 1;
         if (p < x + 1 || x < -4) {
             add_exponential(count, static_cast<std::uint32_t>(p - 1), !alternate, zero);

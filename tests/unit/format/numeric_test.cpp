@@ -398,3 +398,28 @@ TEST(NumericTexts, ExportedWords) {
     EXPECT_STREQ(vrx::_ecvt(NAN, 3, &decpt, &sign), *vrx::xdata::_NAN_STR);
     EXPECT_STREQ(vrx::_ecvt(INFINITY, 3, &decpt, &sign), *vrx::xdata::_INFINITY_STR);
 }
+
+// The parts of a double read from its bits are those of the same value in
+// the extended format: normal, subnormal, zero, infinity and NaN.
+TEST(DigitGenerator, DoublePartsAreTheExtendedParts) {
+    Lcg g(77);
+    std::uint64_t special[] = {0, 1, 0x000FFFFFFFFFFFFFull, 0x0010000000000000ull, 0x7FF0000000000000ull,
+                               0x7FF8000000000000ull, 0x8000000000000001ull, 0x3FF0000000000000ull};
+    for (int i = 0; i < 20000; ++i) {
+        std::uint64_t bits = i < 8 ? special[i]
+                                   : (static_cast<std::uint64_t>(g.next()) << 40) ^
+                                         (static_cast<std::uint64_t>(g.next()) << 16) ^ g.next();
+        if (i % 3 == 0 && i >= 8) bits &= 0x800FFFFFFFFFFFFFull;  // subnormals
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        vrx::fmt::ExtendedParts mine = vrx::fmt::double_parts(bits);
+        vrx::fmt::ExtendedParts want = vrx::fmt::extended_parts(static_cast<long double>(d));
+        if (std::isnan(d)) {
+            EXPECT_TRUE(vrx::fmt::is_nan(mine));
+            continue;
+        }
+        ASSERT_EQ(mine.mantissa, want.mantissa) << std::hex << bits;
+        ASSERT_EQ(mine.exponent, want.exponent) << std::hex << bits;
+        ASSERT_EQ(mine.negative, want.negative) << std::hex << bits;
+    }
+}
