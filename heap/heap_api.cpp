@@ -32,6 +32,8 @@ HeapRecord *header_heap(const void *block) {
 
 HeapRecord *_ucreate(void *memory, std::size_t size, int clean, int type, HeapGetMore get_more,
                      HeapRelease release) {
+    // The semaphore functions take locks of the system layer.
+    DeferralScope deferral;
     if (!traversal_lock_setup()) return nullptr;
     if (memory == nullptr || size < kHeapRecordBytes) return nullptr;
     std::uint32_t start = addr_of(memory);
@@ -57,7 +59,11 @@ HeapRecord *_ucreate(void *memory, std::size_t size, int clean, int type, HeapGe
     if ((shared ? _SemSharedCreate(&heap->lock, 1) : _SemCreate(&heap->lock, 1)) != kSemOk) return nullptr;
     heap->locking = 1;
     heap->head_magic = heap->tail_magic = kHeapMagic;
-    heap_register(heap);
+    if (!heap_register(heap)) {
+        heap->head_magic = heap->tail_magic = kHeapDeadMagic;
+        _SemClose(&heap->lock);
+        return nullptr;
+    }
     if (remaining > kHeapRecordBytes) {
         void *rest = reinterpret_cast<char *>(heap) + kHeapRecordBytes;
         if (add_memory(heap, rest, remaining - kHeapRecordBytes, clean)) heap->initial_segment = rest;
@@ -73,16 +79,20 @@ HeapRecord *_uaddmem(HeapRecord *heap, void *memory, std::size_t size, int clean
     return added ? heap : nullptr;
 }
 
+// The heap need not be known yet (another process may have made it), so
+// its magic words are read with care: a handle to memory that cannot be
+// read is refused like any other that is not a heap.
 int _uopen(HeapRecord *heap) {
+    DeferralScope deferral;
     if (!traversal_lock_setup()) return -1;
-    if (heap == nullptr || (reinterpret_cast<std::uintptr_t>(heap) & 15) != 0 || heap->head_magic != kHeapMagic)
-        return -1;
-    heap_register(heap);
+    if (!heap_is_live(heap) && !heap_record_readable_live(heap)) return -1;
+    if (!heap_register(heap)) return -1;
     if (!heap->locking) return 0;
     return _SemOpen(&heap->lock);
 }
 
 int _uclose(HeapRecord *heap) {
+    DeferralScope deferral;
     if (!heap_is_live(heap)) return -1;
     heap_unregister(heap);
     if (!heap->locking) return 0;
@@ -90,6 +100,7 @@ int _uclose(HeapRecord *heap) {
 }
 
 int _udestroy(HeapRecord *heap, int force) {
+    DeferralScope deferral;
     if (!heap_is_live(heap)) return -1;
     if (force == 0 && heap->large_bytes != 0) return 0;
     if (heap->release != nullptr) {
@@ -235,7 +246,9 @@ int _uheapmin(HeapRecord *heap) {
     int result = 0;
     if (heap->head_magic != kHeapMagic) {
         result = -1;
-    } else if (!pool_release_empty(heap, heap->keep_empty != 0)) {
+    } else if (heap->keep_empty == 0 && !pool_release_empty(heap)) {
+        // A heap that keeps its empty tiles keeps its page region and cached
+        // pages as well: nothing of the pools goes back.
         result = -1;
     } else if (heap->release != nullptr && heap->root.size >= heap->smallest_segment) {
         HeapSegment **link = &heap->segments;

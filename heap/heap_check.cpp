@@ -25,26 +25,41 @@ namespace {
 
 inline std::uint32_t addr_of(const void *p) { return reinterpret_cast<std::uint32_t>(p); }
 
+struct Walk;
+
 // The recovery point: a registration on the thread's exception chain, with
 // the jump buffer to go back to.  It is armed only while the traversal reads
 // or fills heap memory; a fault inside the caller's callback is not the
 // heap's and passes on to the older handlers.
+//
+// The record also sees the check being abandoned: a callback that leaves
+// the walk by longjmp (or a thread that ends inside it) unwinds the record,
+// and the walk's locks and memory are let go then, since nothing after the
+// callback runs.
 struct Recovery {
     plat_registration registration;
     jmp_buf resume;
     volatile bool armed;
+    volatile bool jumping;  // the record's own jump back to the check
+    Walk *walk;
 };
 static_assert(offsetof(Recovery, registration) == 0, "the system links the record's first two words");
+
+void abandon_walk(Walk *walk);
 
 // Not instrumented by AddressSanitizer: its bookkeeping before a call that
 // does not return cannot follow a jump made from an exception handler.
 __attribute__((no_sanitize("address"))) std::uint32_t recovery_handler(plat_report *report,
                                                                        plat_registration *registration,
                                                                        plat_context *, void *) {
-    if ((report->handler_flags & (PLAT_EH_UNWINDING | PLAT_EH_EXIT_UNWIND)) != 0) return PLAT_XCPT_CONTINUE_SEARCH;
     auto *recovery = reinterpret_cast<Recovery *>(registration);
+    if ((report->handler_flags & (PLAT_EH_UNWINDING | PLAT_EH_EXIT_UNWIND)) != 0) {
+        if (!recovery->jumping) abandon_walk(recovery->walk);
+        return PLAT_XCPT_CONTINUE_SEARCH;
+    }
     if (report->exception_num != PLAT_XCPT_ACCESS_VIOLATION || !recovery->armed) return PLAT_XCPT_CONTINUE_SEARCH;
     recovery->armed = false;
+    recovery->jumping = true;
     // Unwinds this record off the chain and returns from setjmp with 1.
     longjmp(recovery->resume, 1);
 }
@@ -58,6 +73,7 @@ struct Walk {
     HeapWalkCallback callback;
     LinkStack *stack = nullptr;    // the free tree's visit stack, owned by heap_check
     Recovery *recovery = nullptr;  // set while the recovery point is registered
+    LockGuard *guards[2] = {nullptr, nullptr};  // the traversal lock's, then the heap's
     bool stopped = false;          // the callback asked to stop
     // The entry being examined: what a memory fault is reported as.
     const void *volatile at = nullptr;
@@ -98,8 +114,13 @@ struct Walk {
 // when the tree is deeper than its own slots.
 class LinkStack {
 public:
-    ~LinkStack() {
+    ~LinkStack() { release(); }
+    void release() {
         if (heap_slots_ != nullptr) DosFreeMem(heap_slots_);
+        heap_slots_ = nullptr;
+        slots_ = inline_slots_;
+        count_ = 0;
+        capacity_ = 256;
     }
     bool push(const TreeLink *link) {
         if (count_ == capacity_ && !grow()) return false;
@@ -132,6 +153,12 @@ private:
     std::uint32_t capacity_ = 256;
     void *heap_slots_ = nullptr;
 };
+
+void abandon_walk(Walk *walk) {
+    for (LockGuard *guard : walk->guards)
+        if (guard != nullptr) guard->release();
+    walk->stack->release();
+}
 
 int check_allocated_list(Walk &w) {
     HeapRecord *heap = w.heap;
@@ -285,6 +312,8 @@ __attribute__((noinline)) int guarded_check(Walk &w) {
     recovery.registration.previous = nullptr;
     recovery.registration.handler = &recovery_handler;
     recovery.armed = false;
+    recovery.jumping = false;
+    recovery.walk = &w;
     if (setjmp(recovery.resume) != 0) {
         w.recovery = nullptr;
         return w.bad(w.at, w.at_length, w.at_kind);
@@ -316,6 +345,8 @@ int heap_check(HeapRecord *heap, bool fill, unsigned char fill_byte, HeapWalkCal
     LinkStack stack;
     Walk w{heap, fill, fill_byte, callback};
     w.stack = &stack;
+    w.guards[0] = &traversal_guard;
+    w.guards[1] = &heap_guard;
     return guarded_check(w);
 }
 

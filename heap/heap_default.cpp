@@ -58,36 +58,6 @@ HeapRecord *make_library_heap(HeapGetMore get_more, int type, void **chunk) {
 
 }  // namespace
 
-HeapRegistry heap_registry = {};
-
-void heap_register(HeapRecord *heap) {
-    if (traversal_lock_setup() && _SemRequest(traversal_lock(), -1) != kSemOk) return;
-    bool done = false;
-    for (unsigned i = 0; i < heap_registry.count && !done; ++i)
-        if (heap_registry.slots[i] == heap) done = true;
-    for (unsigned i = 0; i < heap_registry.count && !done; ++i)
-        if (heap_registry.slots[i] == nullptr) {
-            heap_registry.slots[i] = heap;
-            done = true;
-        }
-    if (!done) {
-        if (heap_registry.count < kHeapRegistrySlots) {
-            heap_registry.slots[heap_registry.count] = heap;
-            __atomic_store_n(&heap_registry.count, heap_registry.count + 1, __ATOMIC_RELEASE);
-        } else {
-            heap_registry.overflow = true;
-        }
-    }
-    _SemRelease(traversal_lock());
-}
-
-void heap_unregister(HeapRecord *heap) {
-    if (traversal_lock_setup() && _SemRequest(traversal_lock(), -1) != kSemOk) return;
-    for (unsigned i = 0; i < heap_registry.count; ++i)
-        if (heap_registry.slots[i] == heap) heap_registry.slots[i] = nullptr;
-    _SemRelease(traversal_lock());
-}
-
 bool traversal_lock_setup() {
     if (g_traversal_lock_made) return true;
     if (_SemCreate(&g_traversal_lock, 1) != kSemOk) return false;
@@ -138,6 +108,7 @@ void heap_release_runtime_heaps() {
         DosFreeMem(tiled_chunk);
         tiled_chunk = nullptr;
     }
+    heap_registry_release();
 }
 
 void *heap_alloc_general(std::size_t size) {

@@ -238,30 +238,46 @@ using HeapWalkCallback = int (*)(const void *entry, std::size_t length, int kind
 
 // ------------------------------------------------------------ helpers
 // The heaps this process created or opened.  A pointer taken from memory
-// that may be a program's (a tile header, the word before a block) is only
-// followed once it names one of them.
-inline constexpr unsigned kHeapRegistrySlots = 64;
-struct HeapRegistry {
-    HeapRecord *volatile slots[kHeapRegistrySlots];
-    volatile unsigned count;  // slots in use so far (removed ones are null)
-    volatile bool overflow;   // more heaps than slots: the others are not listed
+// that may be a program's (a tile header, the word before a block, a handle
+// the program passes) is only followed once it names one of them.
+//
+// Nobody takes a lock for the list: a slot is filled and emptied with one
+// compare-and-exchange, and the list grows by chunks linked on with one
+// more, so that no check, walk callback or signal handler can wait on it.
+// The first chunk is static; the others come from system memory as more
+// heaps live at once, and stay until termination.
+struct HeapRegistryChunk {
+    HeapRegistryChunk *next;
+    HeapRecord **slots;
+    std::uint32_t capacity;
+    std::uint32_t used;  // slots handed out so far (emptied ones are null)
 };
-extern HeapRegistry heap_registry VRX_HEAP_LOCAL;
-void heap_register(HeapRecord *heap);
+extern HeapRegistryChunk heap_registry VRX_HEAP_LOCAL;
+// False only when the list must grow and there is no memory for it.
+bool heap_register(HeapRecord *heap);
 void heap_unregister(HeapRecord *heap);
+// Gives back the chunks the list grew by (termination).
+void heap_registry_release();
+
+inline bool heap_is_listed(const HeapRecord *heap) {
+    for (const HeapRegistryChunk *chunk = &heap_registry; chunk != nullptr;
+         chunk = __atomic_load_n(&chunk->next, __ATOMIC_ACQUIRE)) {
+        std::uint32_t n = __atomic_load_n(&chunk->used, __ATOMIC_ACQUIRE);
+        HeapRecord **slots = chunk->slots;
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (__atomic_load_n(&slots[i], __ATOMIC_RELAXED) == heap) return true;
+    }
+    return false;
+}
 
 inline bool heap_is_live(const HeapRecord *heap) {
     if (heap == nullptr || (reinterpret_cast<std::uintptr_t>(heap) & 15) != 0) return false;
-    unsigned n = heap_registry.count;
-    bool listed = false;
-    for (unsigned i = 0; i < n; ++i)
-        if (heap_registry.slots[i] == heap) {
-            listed = true;
-            break;
-        }
-    if (!listed && !heap_registry.overflow) return false;
-    return heap->head_magic == kHeapMagic;
+    return heap_is_listed(heap) && heap->head_magic == kHeapMagic;
 }
+
+// True when both magic words of the record at `heap` read as a live heap's;
+// memory that cannot be read is no heap (it does not fault).
+bool heap_record_readable_live(const HeapRecord *heap);
 
 // The heap's lock for a LockGuard: null while the heap has none.
 inline RuntimeLock *heap_lock_of(HeapRecord *heap) { return heap->locking ? &heap->lock : nullptr; }
@@ -342,6 +358,27 @@ inline PoolTile *tile_of(const void *block) {
     return tile != nullptr ? tile : block_tile_of(block);
 }
 
+// A free cell of a page tile carries a marker in its second word (cells of
+// 8 bytes and more; the first word links the free list), and a cell handed
+// out has the word cleared, so that a second free of a cell is seen at
+// once.  The marker depends on the cell's address, so that data copied
+// from a free cell does not look free.  A cell that carries it is looked up
+// on its tile's free list before the free is refused: data of a live cell
+// that happens to match costs that look and nothing else.
+inline constexpr std::uint32_t kFreeCellKey = 0xF4EE0CE1u;
+inline std::uint32_t free_cell_marker(const void *cell) {
+    return reinterpret_cast<std::uint32_t>(cell) ^ kFreeCellKey;
+}
+inline void mark_cell_free(void *cell, std::uint32_t cell_size) {
+    if (cell_size >= 8) static_cast<std::uint32_t *>(cell)[1] = free_cell_marker(cell);
+}
+inline void mark_cell_used(void *cell, std::uint32_t cell_size) {
+    if (cell_size >= 8) static_cast<std::uint32_t *>(cell)[1] = 0;
+}
+inline bool cell_may_be_free(const void *cell, std::uint32_t cell_size) {
+    return cell_size < 8 || static_cast<const std::uint32_t *>(cell)[1] == free_cell_marker(cell);
+}
+
 // Takes a cell; null when there is no memory.
 VRX_HEAP_LOCAL void *pool_take(HeapRecord *heap, std::uint32_t size);
 // The common case of pool_take, under the heap's lock: a cell of up to 256
@@ -360,6 +397,7 @@ inline void *pool_pop(HeapRecord *heap, std::uint32_t size) {
     ++tile->in_use;
     heap->pool_bytes += cell;
     ++heap->pool_allocs;
+    mark_cell_used(result, cell);
     return result;
 }
 // Returns a cell to its tile; takes the heap's lock itself.
@@ -368,26 +406,28 @@ VRX_HEAP_LOCAL void pool_return(PoolTile *tile, void *block);
 VRX_HEAP_LOCAL void pool_return_locked(PoolTile *tile, void *block);
 // The common case of pool_return, under the heap's lock: a cell of a page
 // tile of a current class going back onto its tile's free list, when the
-// tile neither was full nor becomes empty.  False sends the caller to
-// pool_return_locked.
+// tile neither was full nor becomes empty and the cell carries no free
+// marker.  False sends the caller to pool_return_locked.
 inline bool pool_push(PoolTile *tile, void *block) {
     HeapRecord *heap = tile->heap;
     if (tile->cls == kOrphanClass || tile->magic != kPageTileMagic || tile->in_use <= 1) return false;
     if (tile->free_cells == nullptr && tile->next_fresh == nullptr) return false;  // full: lists change
     std::uint32_t cell = heap->pool_base + tile->cls * heap->pool_align;
+    if (cell_may_be_free(block, cell)) return false;
     heap->pool_bytes -= cell;
     ++heap->pool_frees;
     --tile->in_use;
     heap->class_table[tile->cls].current = tile;
     *static_cast<void **>(block) = tile->free_cells;
+    mark_cell_free(block, cell);
     tile->free_cells = block;
     return true;
 }
 // The usable size of a cell.
 std::uint32_t pool_cell_usable(const PoolTile *tile);
-// Hands the page region, the cached pages and (unless keep_tiles) the empty
-// tiles back to the tree.  False when a tile's magic is wrong.
-bool pool_release_empty(HeapRecord *heap, bool keep_tiles);
+// Hands the page region, the cached pages and the empty tiles back to the
+// tree.  False when a tile's magic is wrong.
+bool pool_release_empty(HeapRecord *heap);
 // Hands back cached pages and the page region until the root reaches `need`.
 void pool_hand_back_for(HeapRecord *heap, std::uint32_t need);
 int pool_configure(HeapRecord *heap, std::uint32_t min, std::uint32_t max, std::uint32_t cells, std::uint32_t flags);

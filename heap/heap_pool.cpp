@@ -207,6 +207,7 @@ void *pool_take(HeapRecord *heap, std::uint32_t size) {
         tile->next_fresh = next >= end ? nullptr : next;
     }
     ++tile->in_use;
+    if (cell <= kSmallCellLimit) mark_cell_used(result, cell);
     if (tile_is_full(tile)) {
         list_remove(&pc.available, tile);
         list_push(&pc.full, tile);
@@ -224,10 +225,36 @@ void pool_return(PoolTile *tile, void *block) {
     if (!pool_push(tile, block)) pool_return_locked(tile, block);
 }
 
+namespace {
+
+// True when a cell of a page tile is not in use: never handed out, or on
+// the tile's free list.  Only cells that may carry the free marker are
+// looked up on the list.
+bool page_cell_free(const PoolTile *tile, const void *cell, std::uint32_t cell_size) {
+    if (tile->in_use == 0) return true;
+    if (tile->next_fresh != nullptr && static_cast<const char *>(cell) >= tile->next_fresh) return true;
+    if (!cell_may_be_free(cell, cell_size)) return false;
+    std::uint32_t budget = tile->cell_count;
+    for (const void *c = tile->free_cells; c != nullptr && budget-- != 0; c = *static_cast<void *const *>(c))
+        if (c == cell) return true;
+    return false;
+}
+
+}  // namespace
+
 void pool_return_locked(PoolTile *tile, void *block) {
     HeapRecord *heap = tile->heap;
     if (tile->cls == kOrphanClass) {
-        if (tile->magic == kBlockTileMagic) static_cast<PoolTile **>(block)[-1] = nullptr;
+        if (tile->magic == kBlockTileMagic) {
+            static_cast<PoolTile **>(block)[-1] = nullptr;
+        } else {
+            // Cells of a tile left over from torn-down pools are on no list:
+            // a freed one carries the marker in its first word as well.
+            auto *words = static_cast<std::uint32_t *>(block);
+            std::uint32_t cell = reinterpret_cast<std::uint32_t>(tile->next_fresh);
+            if (words[0] == free_cell_marker(block) || (cell >= 8 && words[1] == free_cell_marker(block))) return;
+            words[0] = free_cell_marker(block);
+        }
         if (tile->in_use != 0 && --tile->in_use == 0) {
             // Its bytes were moved to large bytes in use when the pools went.
             std::uint32_t length = tile->magic == kPageTileMagic
@@ -244,6 +271,8 @@ void pool_return_locked(PoolTile *tile, void *block) {
     if (cell > kSmallCellLimit) {
         reinterpret_cast<PoolTile **>(start)[-1] = nullptr;
         start -= heap->pool_align;
+    } else if (page_cell_free(tile, start, cell)) {
+        return;  // a second free, as of a large block: the heap stays as after the first
     }
     heap->pool_bytes -= cell;
     ++heap->pool_frees;
@@ -258,6 +287,7 @@ void pool_return_locked(PoolTile *tile, void *block) {
             list_push(&pc.available, tile);
         }
         *reinterpret_cast<void **>(start) = tile->free_cells;
+        if (cell <= kSmallCellLimit) mark_cell_free(start, cell);
         tile->free_cells = start;
     } else {
         list_remove(was_full ? &pc.full : &pc.available, tile);
@@ -282,10 +312,10 @@ void pool_hand_back_for(HeapRecord *heap, std::uint32_t need) {
     }
 }
 
-bool pool_release_empty(HeapRecord *heap, bool keep_tiles) {
+bool pool_release_empty(HeapRecord *heap) {
     release_region(heap);
     release_cached_pages(heap);
-    if (keep_tiles || heap->class_table == nullptr) return true;
+    if (heap->class_table == nullptr) return true;
     std::uint32_t classes = pool_class_count(heap);
     for (std::uint32_t c = 0; c < classes; ++c) {
         PoolClass &pc = heap->class_table[c];
@@ -307,7 +337,7 @@ bool pool_release_empty(HeapRecord *heap, bool keep_tiles) {
 int pool_configure(HeapRecord *heap, std::uint32_t min, std::uint32_t max, std::uint32_t cells, std::uint32_t flags) {
     if (heap->head_magic != kHeapMagic || max < min) return 1;
     if (heap->class_table != nullptr) {
-        pool_release_empty(heap, false);
+        pool_release_empty(heap);
         std::uint32_t classes = pool_class_count(heap);
         for (std::uint32_t c = 0; c < classes; ++c) {
             orphan_tiles(heap, heap->class_table[c].available);

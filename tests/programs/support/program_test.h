@@ -29,4 +29,13 @@ static __attribute__((unused)) void say_unsigned(unsigned long value) {
     say(text);
 }
 
+/* Sends SIGINT to this process through the host kernel, as a console
+   interrupt arrives: asynchronously, to whichever thread it reaches. */
+static __attribute__((unused)) void send_interrupt(void) {
+    long pid;
+    __asm__ volatile("int $0x80" : "=a"(pid) : "0"(20L)); /* getpid */
+    long rc;
+    __asm__ volatile("int $0x80" : "=a"(rc) : "0"(37L), "b"(pid), "c"(2L) : "memory"); /* kill(pid, SIGINT) */
+}
+
 #endif

@@ -51,8 +51,8 @@ TEST_F(UserHeap, CellsOfOneClassShareAPageTile) {
     PoolTile *tile = page_of(cells[0]);
     EXPECT_EQ(tile->magic, 0xFEEDF00Du);
     EXPECT_EQ(tile->heap, heap_);
-    EXPECT_EQ(tile->cell_count, 4064 / 104);
-    EXPECT_EQ(tile->cls, (104 - 8) / 8);
+    EXPECT_EQ(tile->cell_count, 39u) << "4064 bytes after the tile header";
+    EXPECT_EQ(tile->cls, 12u) << "104-byte cells: the thirteenth class of 8-byte steps from 8";
     EXPECT_EQ(tile->in_use, 32u);
     for (void *p : cells) EXPECT_EQ(page_of(p), tile);
     EXPECT_TRUE(heap_->tile_bytes == 65536u || heap_->tile_bytes == 61440u) << heap_->tile_bytes;
@@ -79,7 +79,7 @@ TEST_F(UserHeap, FullTilesMoveAndEmptyTilesGoToTheCache) {
     const int per_tile = 4064 / 256;
     std::vector<void *> cells;
     for (int i = 0; i < per_tile * 2 + 1; ++i) cells.push_back(_umalloc(heap_, 256));
-    PoolClass &pc = heap_->class_table[(256 - 8) / 8];
+    PoolClass &pc = heap_->class_table[31];  // 256-byte cells, the last class
     ASSERT_NE(pc.full, nullptr);
     EXPECT_NE(pc.full->next, nullptr) << "two full tiles";
     EXPECT_EQ(pc.current, page_of(cells.back()));
@@ -97,8 +97,7 @@ TEST_F(UserHeap, FullTilesMoveAndEmptyTilesGoToTheCache) {
     EXPECT_EQ(heap_->cached_pages, nullptr);
     EXPECT_EQ(heap_->carve_ptr, nullptr);
     EXPECT_TRUE(accounts_balance(heap_));
-    EXPECT_EQ(heap_->large_bytes, ((heap_->pool_max_rounded - heap_->pool_base) / 8 + 1) * 12 + 23 & ~15u)
-        << "only the class table is left";
+    EXPECT_EQ(heap_->large_bytes, 400u) << "only the class table is left: 32 classes of 12 bytes, header 8, rounded to 16";
     EXPECT_EQ(_uheapchk(heap_), 0);
 }
 
@@ -111,8 +110,11 @@ TEST_F(UserHeap, KeepEmptyTilesStaysWithTheClass) {
     const std::uint32_t tiles = heap_->tile_bytes;
     for (void *p : cells) _ufree(p);
     EXPECT_EQ(heap_->cached_pages, nullptr);
+    const std::uint32_t region = heap_->carve_bytes;
+    EXPECT_NE(region, 0u);
     EXPECT_EQ(_uheapmin(heap_), 0);
-    EXPECT_LT(heap_->tile_bytes, tiles) << "the page region went back";
+    EXPECT_EQ(heap_->tile_bytes, tiles) << "nothing of the pools goes back";
+    EXPECT_EQ(heap_->carve_bytes, region) << "the page region stays";
     EXPECT_EQ(page_of(cells[0])->magic, 0xFEEDF00Du) << "the tiles stayed";
     EXPECT_TRUE(accounts_balance(heap_));
 }
@@ -228,7 +230,7 @@ TEST_F(UserHeap, TheTileMagicInProgramDataIsNotATile) {
     EXPECT_EQ(tile_of(inside), nullptr);
     EXPECT_EQ(_msize(big), 20000u);
     _ufree(big);
-    EXPECT_EQ(heap_->large_bytes, ((heap_->pool_max_rounded - heap_->pool_base) / 8 + 1) * 12 + 23 & ~15u);
+    EXPECT_EQ(heap_->large_bytes, 112u) << "the class table: 8 classes of 12 bytes, header 8, rounded to 16";
     EXPECT_EQ(_uheapchk(heap_), 0);
 }
 
@@ -252,3 +254,71 @@ TEST_F(UserHeap, LargeRequestsTakeCachedPagesBack) {
 }
 
 }  // namespace
+
+// A second free of a cell leaves the heap as after the first, whatever the
+// state of its tile: in the middle of a tile, the only cell of a tile (whose
+// free empties it), a cell of a full tile, a 4-byte cell (no room for the
+// free marker), a block-tile cell, and a cell of a tile left over from
+// torn-down pools.
+TEST_F(UserHeap, ASecondFreeOfACellChangesNothing) {
+    struct Case {
+        const char *what;
+        int flags;
+        std::uint32_t size;
+        int before, after;  // cells allocated before and after the one freed twice
+        bool tear_down;     // pools reconfigured between the two frees
+    } cases[] = {
+        {"middle of a tile", 0, 24, 3, 3, false},
+        {"only cell of its tile", 0, 24, 0, 0, false},
+        {"cell of a full tile", 0, 256, 0, 4064 / 256 - 1, false},
+        {"4-byte cell", 4, 4, 2, 2, false},
+        {"block-tile cell", 0, 300, 1, 1, false},
+        {"left-over tile", 0, 40, 2, 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(make(1 << 20, 4, false), nullptr);
+        ASSERT_EQ(_upool(heap_, 1, 512, 0, c.flags), 0);
+        std::vector<void *> others;
+        for (int i = 0; i < c.before; ++i) others.push_back(_umalloc(heap_, c.size));
+        void *twice = _umalloc(heap_, c.size);
+        for (int i = 0; i < c.after; ++i) others.push_back(_umalloc(heap_, c.size));
+        ASSERT_NE(twice, nullptr);
+        _ufree(twice);
+        if (c.tear_down) {
+            ASSERT_EQ(_upool(heap_, 1, 128, 0, 0), 0);
+        }
+        HeapStats first;
+        ASSERT_EQ(_ustats(heap_, &first), 0);
+        const std::uint32_t tiles = heap_->tile_bytes, large = heap_->large_bytes;
+        _ufree(twice);
+        HeapStats second;
+        ASSERT_EQ(_ustats(heap_, &second), 0);
+        EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0);
+        EXPECT_EQ(heap_->tile_bytes, tiles);
+        EXPECT_EQ(heap_->large_bytes, large);
+        EXPECT_EQ(_uheapchk(heap_), 0);
+        EXPECT_TRUE(accounts_balance(heap_));
+        void *a = _umalloc(heap_, c.size), *b = _umalloc(heap_, c.size);
+        EXPECT_NE(a, b);
+        for (void *o : others) EXPECT_TRUE(a != o && b != o);
+        _ufree(a);
+        _ufree(b);
+        for (void *o : others) _ufree(o);
+        EXPECT_EQ(_uheapchk(heap_), 0);
+    }
+}
+
+// Data of a live cell that looks like the free marker costs a look at the
+// tile's free list, and the free goes through.
+TEST_F(UserHeap, ACellThatLooksFreeIsStillFreed) {
+    ASSERT_NE(make(1 << 20, 4, false), nullptr);
+    ASSERT_EQ(_upool(heap_, 1, 256, 0, 0), 0);
+    void *keep = _umalloc(heap_, 16);
+    auto *p = static_cast<std::uint32_t *>(_umalloc(heap_, 16));
+    p[1] = reinterpret_cast<std::uint32_t>(p) ^ kFreeCellKey;
+    _ufree(p);
+    EXPECT_EQ(heap_->pool_bytes, 16u);
+    EXPECT_EQ(_umalloc(heap_, 16), p) << "the cell went back to its tile";
+    _ufree(keep);
+}
