@@ -13,6 +13,11 @@ foreach(dir ${VRX_SUBSYSTEM_DIRS})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.S)
   list(APPEND VRX_CORE_SOURCES ${_src})
 endforeach()
+# Each subsystem's exported data items live in its exported_data.cpp, which
+# is built twice (below) and not into vrx_core.
+set(VRX_DATA_SOURCES ${VRX_CORE_SOURCES})
+list(FILTER VRX_DATA_SOURCES INCLUDE REGEX "/exported_data\\.cpp$")
+list(FILTER VRX_CORE_SOURCES EXCLUDE REGEX "/exported_data\\.cpp$")
 
 # Flags of the library's own code: no host C or C++ library, no C++ run-time
 # features that need one (exceptions, RTTI, guarded statics, stack protector),
@@ -34,20 +39,21 @@ if(VRX_SANITIZE)
   target_compile_options(vrx_core PRIVATE ${VRX_SANITIZE_FLAGS})
 endif()
 
-# The exported data items are defined by exports/exported_data.cpp.  In the
-# shared library they carry their plain names (one object for the program and
-# the library, see docs/architecture.md); for the unit tests the same file is
-# compiled with private names so that nothing clashes with the host C library.
-add_library(vrx_test_data OBJECT ${PROJECT_SOURCE_DIR}/exports/exported_data.cpp)
+# The exported data items (runtime/exported_data.h).  In the shared library
+# they carry their plain names (one object for the program and the library,
+# see docs/architecture.md); for the unit tests the same files are compiled
+# with private names so that nothing clashes with the host C library.
+add_library(vrx_test_data OBJECT ${VRX_DATA_SOURCES})
 target_include_directories(vrx_test_data PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform/include)
 target_compile_options(vrx_test_data PRIVATE ${VRX_CORE_FLAGS})
+set_source_files_properties(${VRX_DATA_SOURCES} PROPERTIES COMPILE_DEFINITIONS VRX_EXPORTED_DATA_FILE=1)
 if(VRX_SANITIZE)
   target_compile_options(vrx_test_data PRIVATE ${VRX_SANITIZE_FLAGS})
 endif()
 
 if(NOT VRX_SANITIZE)
   file(GLOB VRX_SHARED_ONLY_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/exports/*.cpp)
-  add_library(vrx_shared_only OBJECT ${VRX_SHARED_ONLY_SOURCES})
+  add_library(vrx_shared_only OBJECT ${VRX_SHARED_ONLY_SOURCES} ${VRX_DATA_SOURCES})
   target_include_directories(vrx_shared_only PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform/include)
   target_compile_options(vrx_shared_only PRIVATE ${VRX_CORE_FLAGS})
   target_compile_definitions(vrx_shared_only PRIVATE VRX_SHARED_BUILD=1)

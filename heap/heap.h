@@ -7,9 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/exported_data.h"
+
 namespace vrx {
 
 struct HeapRecord;
+
+// The types of the heap function pointers that the standard allocation
+// functions call through.
+using UmallocFunction = void *(*)(HeapRecord *, std::size_t);
+using UcallocFunction = void *(*)(HeapRecord *, std::size_t, std::size_t);
+using UreallocFunction = void *(*)(void *, std::size_t);
+using UfreeFunction = void (*)(void *);
+using UheapminFunction = int (*)(HeapRecord *);
 
 void *malloc(std::size_t size);
 void *calloc(std::size_t count, std::size_t size);
@@ -28,5 +38,15 @@ void heap_release_runtime_heaps();
 void *heap_alloc_general(std::size_t size);
 
 }  // namespace vrx
+
+// Exported data of the heap manager (heap/exported_data.cpp): the runtime
+// heap (null outside start-up and termination) and the heap function
+// pointers.
+VRX_DECLARE_EXPORTED_DATA(vrx::HeapRecord *, _reg_heap);
+VRX_DECLARE_EXPORTED_DATA(vrx::UmallocFunction, _umalloc_ptr);
+VRX_DECLARE_EXPORTED_DATA(vrx::UcallocFunction, _ucalloc_ptr);
+VRX_DECLARE_EXPORTED_DATA(vrx::UreallocFunction, _urealloc_ptr);
+VRX_DECLARE_EXPORTED_DATA(vrx::UfreeFunction, _ufree_ptr);
+VRX_DECLARE_EXPORTED_DATA(vrx::UheapminFunction, _uheapmin_ptr);
 
 #endif

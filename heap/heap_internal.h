@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "heap/heap.h"
+#include "include/_vrx/heap_records.h"
 #include "runtime/runtime_lock.h"
 
 // The heap's own functions and data on the allocation paths are not
@@ -214,24 +215,17 @@ struct PoolClass {
 };
 static_assert(sizeof(PoolClass) == 12);
 
-struct HeapStats {
-    std::uint32_t total;
-    std::uint32_t used;
-    std::uint32_t tiled;
-    std::uint32_t shared;
-    std::uint32_t largest_free;
-    std::uint32_t allocations;
-    std::uint32_t frees;
-    std::uint32_t pool_min;
-    std::uint32_t pool_max;
-    std::uint32_t tile_bytes;
-    std::uint32_t pool_allocations;
-    std::uint32_t pool_frees;
-    std::uint32_t pool_alignment;
-    std::uint32_t pool_used;
-    std::uint32_t reserved[2];
-};
+// The statistics record of _ustats is public (malloc.h, from
+// include/_vrx/heap_records.h).
+using HeapStats = ::_HEAPSTATS;
 static_assert(sizeof(HeapStats) == 64);
+static_assert(offsetof(HeapStats, _used) == 4 && offsetof(HeapStats, _tiled) == 8 &&
+              offsetof(HeapStats, _shared) == 12 && offsetof(HeapStats, _max_free) == 16 &&
+              offsetof(HeapStats, _allocations) == 20 && offsetof(HeapStats, _frees) == 24 &&
+              offsetof(HeapStats, _pool_min) == 28 && offsetof(HeapStats, _pool_max) == 32 &&
+              offsetof(HeapStats, _tile_bytes) == 36 && offsetof(HeapStats, _pool_allocations) == 40 &&
+              offsetof(HeapStats, _pool_frees) == 44 && offsetof(HeapStats, _pool_alignment) == 48 &&
+              offsetof(HeapStats, _pool_used) == 52 && offsetof(HeapStats, _reserved) == 56);
 
 using HeapWalkCallback = int (*)(const void *entry, std::size_t length, int kind, int status, const char *file,
                                  std::size_t line);

@@ -38,23 +38,7 @@ typedef struct _HeapRecord *Heap_t;
 #define _POOL_ALIGN4 4
 #define _POOL_ALIGN16 16
 
-typedef struct _HEAPSTATS {
-    size_t _provided;    /* total bytes of the heap's segments */
-    size_t _used;        /* bytes in use, headers included */
-    int _tiled;
-    int _shared;
-    size_t _max_free;    /* largest free block */
-    size_t _allocations;
-    size_t _frees;
-    size_t _pool_min;
-    size_t _pool_max;
-    size_t _tile_bytes;
-    size_t _pool_allocations;
-    size_t _pool_frees;
-    size_t _pool_alignment;
-    size_t _pool_used;
-    size_t _reserved[2];
-} _HEAPSTATS;
+#include <_vrx/heap_records.h>
 
 typedef void *(*_HeapGetMore)(Heap_t heap, size_t *size, int *clean);
 typedef void (*_HeapRelease)(Heap_t heap, void *memory, size_t length);

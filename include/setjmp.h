@@ -4,9 +4,8 @@
 extern "C" {
 #endif
 
-/* Frame pointer, return address, stack pointer, ebx, edi, esi, exception
-   handler chain head, floating-point control word. */
-typedef int jmp_buf[8];
+#include <_vrx/setjmp_records.h>
+typedef __vrx_jmp_buf jmp_buf;
 
 int setjmp(jmp_buf env);
 void longjmp(jmp_buf env, int value) __attribute__((noreturn));

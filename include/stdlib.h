@@ -55,9 +55,10 @@ int rand(void);
 void srand(unsigned int seed);
 
 /* Arithmetic. */
-typedef struct { int quot; int rem; } div_t;
-typedef struct { long quot; long rem; } ldiv_t;
-typedef struct { long long quot; long long rem; } lldiv_t;
+#include <_vrx/stdlib_records.h>
+typedef struct __vrx_div_t div_t;
+typedef struct __vrx_ldiv_t ldiv_t;
+typedef struct __vrx_lldiv_t lldiv_t;
 int abs(int value);
 long labs(long value);
 long long llabs(long long value);

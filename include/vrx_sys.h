@@ -7,44 +7,7 @@
 extern "C" {
 #endif
 
-typedef struct _SysPathInfo {
-    unsigned long creation;    /* packed date in the low half, time in the high half */
-    unsigned long last_access;
-    unsigned long last_write;
-    unsigned long size;
-    unsigned long links;       /* always 1 */
-    unsigned long attributes;  /* 0x01 read-only, 0x02 hidden, 0x04 system, 0x10 directory, 0x20 archived */
-} _SysPathInfo;
-
-typedef struct _SysFindData {
-    unsigned long attributes;
-    char name[257];
-} _SysFindData;
-
-typedef struct _SysKeyData {
-    unsigned long scan_code;
-    unsigned long char_code;
-} _SysKeyData;
-
-typedef struct _SysDateTime {
-    unsigned char hours, minutes, seconds, hundredths;
-    unsigned char day, month;
-    unsigned short year;
-    short timezone;
-    unsigned char weekday;
-    unsigned char pad;
-    unsigned short milliseconds;
-} _SysDateTime;
-
-typedef struct _ResultCodes {
-    unsigned long termination_code;
-    unsigned long result_code;
-} _ResultCodes;
-
-typedef struct _SysCountryCode {
-    unsigned long country;
-    unsigned long codepage;
-} _SysCountryCode;
+#include <_vrx/sys_records.h>
 
 typedef void (*_SysThreadRoutine)(unsigned long parameter);
 

@@ -6,13 +6,15 @@
 #include "heap/heap.h"
 #include "io/handle_table.h"
 #include "nls/nls_startup.h"
+#include "process/environment.h"
 #include "runtime/exported_data.h"
-#include "runtime/messages.h"
+#include "runtime/messages/messages.h"
 #include "runtime/runtime_data.h"
 #include "runtime/startup.h"
 #include "runtime/sys/sys.h"
 #include "runtime/thread_block.h"
 #include "stdio/standard_streams.h"
+#include "time/time_zone.h"
 
 namespace vrx {
 
@@ -66,6 +68,18 @@ void query_lead_bytes() {
         runtime_globals.lead_bytes = nullptr;
 }
 
+}  // namespace
+
+bool tempmem_value_is_on(const char *value) {
+    if (value == nullptr) return false;
+    if ((value[0] | 0x20) != 'o' || (value[1] | 0x20) != 'n') return false;
+    for (const char *p = value + 2; *p != '\0'; ++p)
+        if (*p != ' ' && *p != '\t') return false;
+    return true;
+}
+
+namespace {
+
 void read_tempmem() {
     if (tempmem_value_is_on(_SysScanEnv("TEMPMEM")))
         __atomic_or_fetch(&runtime_globals.flags, kFlagTempMem, __ATOMIC_SEQ_CST);
@@ -108,9 +122,7 @@ int _CRT_init() {
         return -1;
     }
     __atomic_and_fetch(&runtime_globals.flags, ~kFlagAbortInProgress, __ATOMIC_SEQ_CST);
-    static char three_blanks[] = "   ";
-    (*xdata::_tzname)[0] = three_blanks;
-    (*xdata::_tzname)[1] = three_blanks;
+    tzname_reset();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "heap/heap.h"
 #include "io/handle_table.h"
 #include "nls/nls_startup.h"
+#include "process/environment.h"
 #include "runtime/runtime_data.h"
 #include "runtime/startup.h"
 #include "runtime/thread_data.h"

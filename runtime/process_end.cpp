@@ -1,24 +1,20 @@
 // Ending the process: the fatal internal error path and _terminate.
 #include <vrxplat/vrxplat.h>
 
-#include "runtime/messages.h"
+#include "runtime/messages/messages.h"
 #include "runtime/runtime_data.h"
 #include "runtime/startup.h"
 #include "runtime/sys/sys.h"
+#include "string/digit_writer.h"
 
 namespace vrx {
 
 void _terminate(int code) { _SysExitProcess(static_cast<std::uint32_t>(code)); }
 
 void _CrtInternalError(const char *function, unsigned line) {
-    char digits[12];
-    char *p = digits + sizeof digits;
-    *--p = '\0';
-    do {
-        *--p = static_cast<char>('0' + line % 10);
-        line /= 10;
-    } while (line != 0);
-    const char *inserts[2] = {function, p};
+    char digits[kDigitTextMax];
+    write_unsigned(digits, line);
+    const char *inserts[2] = {function, digits};
     _PrintErrMsg(99, inserts, 2);
     __atomic_or_fetch(&runtime_globals.flags, kFlagAbortInProgress, __ATOMIC_SEQ_CST);
     _terminate(99);

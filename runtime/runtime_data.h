@@ -8,30 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/exported_data.h"
+#include "runtime/runtime_records.h"
 #include "runtime/runtime_lock.h"
 
 namespace vrx {
 
-struct HeapRecord;  // the heap manager's control record
-
 using ExitRoutine = void (*)();
-
-// An _atexit list.  The routine array holds the value 1 once the list has run.
-struct ExitList {
-    std::int32_t capacity;
-    std::int32_t count;
-    ExitRoutine *routines;
-    RuntimeLock lock;
-};
-
-struct ProcessInfo {
-    std::uint32_t start_ms;       // millisecond counter at initialisation; base of clock()
-    std::uint32_t pid;
-    char *command_line;           // program name, zero, arguments, zero, zero
-    char *environment;            // strings each ended by zero, then an empty string
-    std::uint32_t module_handle;  // the program's module
-    std::uint32_t processor_count;
-};
 
 // Bits of RuntimeGlobals::flags.
 enum : std::uint32_t {
@@ -40,60 +23,8 @@ enum : std::uint32_t {
     kFlagTerminating = 1u << 30,     // termination has begun (set once, atomically)
 };
 
-struct RuntimeGlobals {
-    char eye_catcher[8];  // "QVR3GLOB", no terminator
-    std::uint32_t reserved0;
-    std::int32_t tz_fallback_seconds;
-    std::uint32_t temp_name_counter;
-    std::uint32_t reserved1;
-    std::uint32_t flags;
-    std::uint32_t env_count;
-    std::uint32_t env_size;
-    char **env_array;
-    void *stream_list;      // first open stream
-    void *memfile_list;     // first memory file
-    ProcessInfo *process;
-    std::uint32_t umask;
-    std::uint8_t *lead_bytes;  // 16-byte table, or null without double-byte support
-    std::uint32_t console_pushback_char;
-    std::uint32_t console_pending_key;
-    std::uint32_t console_pushback_count;
-    std::uint32_t console_pending_count;
-    void *process_signal_actions[3];  // signals 6, 4, 10
-    RuntimeLock temp_name_lock;
-    RuntimeLock environment_lock;
-    RuntimeLock stream_list_lock;
-    RuntimeLock file_name_lock;
-    RuntimeLock console_lock;
-    RuntimeLock handle_table_lock;
-    RuntimeLock exception_report_lock;
-    std::uint32_t *thread_slot;  // one thread-local word: the thread's ThreadData
-    ExitList exit_list;
-};
-
-struct CxxThreadState;
-
-struct ThreadData {
-    std::uint32_t random_seed;
-    std::uint32_t thread_flags;  // bit 0: a fatal exception was reported on this thread
-    char *token_position;
-    HeapRecord *default_heap;
-    std::uint32_t pending_signals;
-    void *deferral_return;
-    char *date_text;
-    void *tm_buffer;
-    char *temp_name;
-    char *error_text_a;
-    char *error_text_b;
-    char *digit_buffer;
-    void *spare_buffer;
-    void *signal_actions;
-    void *stream_scratch;  // 8,192 bytes of committed system memory
-    std::uint32_t reserved;
-    CxxThreadState *cxx_state;
-    int errno_value;
-    std::uint32_t doserrno_value;
-};
+// RuntimeGlobals, ProcessInfo, ExitList and ThreadData are public records
+// (runtime/runtime_records.h); their layouts are checked here.
 
 static_assert(sizeof(ExitList) == 32);
 static_assert(sizeof(ProcessInfo) == 24);
@@ -167,5 +98,13 @@ void set_errno(int value);
 [[noreturn]] void _CrtInternalError(const char *function, unsigned line);
 
 }  // namespace vrx
+
+// Exported data of the runtime (runtime/exported_data.cpp): the pointer to
+// the runtime block, the system's version and mode (set at start-up), and
+// the time zone names.
+VRX_DECLARE_EXPORTED_DATA(vrx::RuntimeGlobals *, _PGLOBAL_PTR);
+VRX_DECLARE_EXPORTED_DATA(unsigned char, _osmajor);
+VRX_DECLARE_EXPORTED_DATA(unsigned char, _osminor);
+VRX_DECLARE_EXPORTED_DATA(unsigned char, _osmode);
 
 #endif

@@ -7,16 +7,10 @@
 #include <cstdint>
 
 #include "runtime/deferral.h"
+#include "runtime/runtime_records.h"
 
 namespace vrx {
 
-struct RuntimeLock {
-    std::int32_t count;       // -holders when free; >0 while threads wait
-    std::uint32_t wake_flag;  // low 16 bits used: 1 once a waiter has taken the wake-up
-    std::uint32_t event;      // event semaphore handle
-    std::uint32_t shared;     // 1 for a lock used by several processes
-    std::uint32_t is_private; // 1 for a lock of one process
-};
 static_assert(sizeof(RuntimeLock) == 20);
 static_assert(offsetof(RuntimeLock, wake_flag) == 4 && offsetof(RuntimeLock, event) == 8 &&
               offsetof(RuntimeLock, shared) == 12 && offsetof(RuntimeLock, is_private) == 16);

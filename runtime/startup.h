@@ -15,12 +15,6 @@ int _abort_in_progress();
 // 1 terminates.  Returns 1 for success, 0 when initialisation failed.
 std::uint32_t runtime_init_term(std::uint32_t module, std::uint32_t flag);
 
-// Number of pointers in the environment array for `count` strings.
-std::uint32_t environment_array_slots(std::uint32_t count);
-// Builds the environment array from a process environment block.
-bool environment_build(const char *block);
-void environment_release();
-
 // True when a TEMPMEM value asks for memory-backed temporary files: the
 // letters o and n in either case, then nothing but blanks and tabs.
 bool tempmem_value_is_on(const char *value);

@@ -52,9 +52,7 @@ ThreadData fallback_thread_data = {};
 
 int *_errno() { return &_CrtGetLocalData()->errno_value; }
 
-std::uint32_t *__doserrno() { return &_CrtGetLocalData()->doserrno_value; }
-
-CxxThreadState **__cppstore() { return &_CrtGetLocalData()->cxx_state; }
+unsigned long *__doserrno() { return &_CrtGetLocalData()->doserrno_value; }
 
 void set_errno(int value) { _CrtGetLocalData()->errno_value = value; }
 

@@ -18,8 +18,7 @@ ThreadData *thread_data_if_present();
 extern ThreadData fallback_thread_data;
 
 int *_errno();
-std::uint32_t *__doserrno();
-CxxThreadState **__cppstore();
+unsigned long *__doserrno();
 void _freeThreadStorage(ThreadData *td);
 
 // Frees the calling thread's record and clears its slot (termination).

@@ -29,6 +29,18 @@ VRX_SSE2 inline void store_aligned(void *p, v16 v) { *static_cast<v16 *>(p) = v;
 VRX_SSE2 inline void store_unaligned(void *p, v16 v) { *static_cast<v16u *>(p) = v; }
 VRX_SSE2 inline v16 min_u8(v16 a, v16 b) { return __builtin_ia32_pminub128(a, b); }
 
+// The order of two blocks from the mask of their differing bytes (not 0):
+// the first differing byte decides, as an unsigned value.
+VRX_SSE2 inline int first_difference(const unsigned char *a, const unsigned char *b, unsigned ne) {
+    unsigned k = __builtin_ctz(ne);
+    return a[k] < b[k] ? -1 : 1;
+}
+
+// The 16-byte aligned block that holds p.
+inline const unsigned char *align16(const unsigned char *p) {
+    return reinterpret_cast<const unsigned char *>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{15});
+}
+
 // True if a 16-byte load at p stays within p's page.
 inline bool fits_in_page(const void *p) { return (reinterpret_cast<std::uintptr_t>(p) & 4095u) <= 4080u; }
 

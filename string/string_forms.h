@@ -10,6 +10,8 @@
 
 #include <cstddef>
 
+#include "runtime/processor.h"
+
 namespace vrx {
 
 using std::size_t;

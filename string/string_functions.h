@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "include/_vrx/stdlib_records.h"
+#include "runtime/exported_data.h"
+
 namespace vrx {
 
 using std::size_t;
@@ -24,17 +27,6 @@ void *memmove_resolver(void *dst, const void *src, size_t n);
 // True when the processor has no CPUID or reports 1 as its highest leaf:
 // the plain pair is chosen then.
 bool copy_choose_plain_pair();
-// SSE2 present (CPUID leaf 1, EDX bit 26); found on the first call and
-// kept in sse2_state (-1 until then).  cpu_detect_sse2 also serves the
-// resolvers of the indirect functions (string_forms.h), which the loader
-// runs while it relocates: it is hidden (a direct call, no PLT slot) and
-// not instrumented.
-extern int sse2_state __attribute__((visibility("hidden")));
-__attribute__((visibility("hidden"))) bool cpu_detect_sse2();
-inline bool cpu_has_sse2() {
-    int state = __atomic_load_n(&sse2_state, __ATOMIC_RELAXED);
-    return state >= 0 ? state != 0 : cpu_detect_sse2();
-}
 
 // The debug hook: (address, length) -> address; length -1 means "up to the
 // terminator".
@@ -129,18 +121,10 @@ int rand();
 void srand(unsigned seed);
 inline constexpr int kRandMax = 32767;
 
-struct div_t {
-    int quot;
-    int rem;
-};
-struct ldiv_t {
-    long quot;
-    long rem;
-};
-struct lldiv_t {
-    long long quot;
-    long long rem;
-};
+// The public records of stdlib.h (include/_vrx/stdlib_records.h).
+using div_t = ::__vrx_div_t;
+using ldiv_t = ::__vrx_ldiv_t;
+using lldiv_t = ::__vrx_lldiv_t;
 static_assert(sizeof(div_t) == 8 && offsetof(div_t, rem) == 4);
 static_assert(sizeof(ldiv_t) == 8 && offsetof(ldiv_t, rem) == 4);
 static_assert(sizeof(lldiv_t) == 16 && offsetof(lldiv_t, rem) == 8);
@@ -153,5 +137,12 @@ ldiv_t ldiv(long a, long b);
 lldiv_t lldiv(long long a, long long b);
 
 }  // namespace vrx
+
+// Exported data of the string functions (string/exported_data.cpp): the block
+// copy routines the library uses, and the debug hook that some string
+// functions call after writing.
+VRX_DECLARE_EXPORTED_DATA(vrx::MemcpyFunction, _pfmemcpy);
+VRX_DECLARE_EXPORTED_DATA(vrx::MemcpyFunction, _pfmemmove);
+VRX_DECLARE_EXPORTED_DATA(vrx::DebugMemHook, _debug_mem_ptr);
 
 #endif

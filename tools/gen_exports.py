@@ -74,6 +74,13 @@ def main():
         exported.append(name)
         if name in symbols and symbols[name] == name:
             continue  # defined under its plain name
+        if kind == "data":
+            # An alias would give programs a second object beside the one the
+            # library's code uses (copy relocations): data is defined under
+            # its plain name, by VRX_EXPORTED_DATA in an exported_data.cpp.
+            errors.append(f"{name}: data item not defined under its plain name "
+                          "(VRX_EXPORTED_DATA in the subsystem's exported_data.cpp)")
+            continue
         want = target or f"vrx::{name}"
         matches = [m for m, d in symbols.items()
                    if d == want or (kind == "func" and d.startswith(want + "("))]

@@ -2,9 +2,10 @@
 // buffers.
 #include "heap/heap.h"
 #include "runtime/deferral.h"
-#include "runtime/messages.h"
+#include "runtime/messages/messages.h"
 #include "runtime/messages/message_service.h"
 #include "runtime/runtime_data.h"
+#include "string/digit_writer.h"
 
 namespace vrx {
 
@@ -16,29 +17,15 @@ char *text_buffer(char **slot) {
     return *slot;
 }
 
-// Decimal text of the value as a signed int, as "%d" gives it.
-void decimal(std::uint32_t value, char *out) {
-    std::int32_t v = static_cast<std::int32_t>(value);
-    std::uint32_t magnitude = v < 0 ? 0u - value : value;
-    char digits[12];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (v < 0) *out++ = '-';
-    while (n > 0) *out++ = digits[--n];
-    *out = '\0';
-}
-
 // Fills `buffer` with the text of error n after the prefix; returns the
 // length of the whole text.
 std::uint32_t error_text(int n, char *buffer, const char *prefix) {
-    char os_code[12];
+    char os_code[kDigitTextMax];
     const char *inserts[1] = {os_code};
     int count = 0;
     if (n == kErrnoOsError) {
-        decimal(_CrtGetLocalData()->doserrno_value, os_code);
+        // As "%d" shows it.
+        write_signed(os_code, static_cast<std::int32_t>(_CrtGetLocalData()->doserrno_value));
         count = 1;
     }
     std::uint32_t length = message_service(n, buffer, prefix, inserts, count);

@@ -6,10 +6,11 @@
 // faults inside a report) cannot hang.  Nothing here allocates memory.
 #include <vrxplat/vrxplat.h>
 
-#include "runtime/messages.h"
+#include "runtime/messages/messages.h"
 #include "runtime/runtime_data.h"
 #include "runtime/signals/signals.h"
 #include "runtime/thread_data.h"
+#include "string/digit_writer.h"
 
 namespace vrx {
 
@@ -158,7 +159,6 @@ void floating_point_lines(const plat_context *c) {
 }  // namespace
 
 void format_insertion(char *out, int width, std::uint32_t value) {
-    static const char kDigits[] = "0123456789ABCDEF";
     if (width < 0) {
         int n = -width > 9 ? 9 : -width;
         for (int i = 0; i < n; ++i) out[i] = '?';
@@ -166,11 +166,8 @@ void format_insertion(char *out, int width, std::uint32_t value) {
         return;
     }
     int n = width > 8 ? 8 : width;
-    for (int i = n - 1; i >= 0; --i) {
-        out[i] = kDigits[value & 0xF];
-        value >>= 4;
-    }
-    out[n] = '\0';
+    if (n < 8) value &= (1u << (4 * n)) - 1;  // the low n digits
+    write_unsigned(out, value, 16, kUpperDigits, static_cast<unsigned>(n));
 }
 
 int fatal_first_message(std::uint32_t number) {

@@ -9,7 +9,7 @@
 // the unwind report that longjmp passed and returns to the setjmp call site.
 #include <vrxplat/vrxplat.h>
 
-#include "runtime/messages.h"
+#include "runtime/messages/messages.h"
 #include "runtime/signals/signals.h"
 #include "runtime/startup.h"
 #include "runtime/thread_block.h"

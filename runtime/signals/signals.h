@@ -8,6 +8,8 @@
 
 #include <vrxplat/exceptions.h>
 
+#include "include/_vrx/setjmp_records.h"
+
 namespace vrx {
 
 // Signal numbers.
@@ -60,7 +62,8 @@ int _eh_add(plat_exception_handler handler);
 int _eh_del(plat_exception_handler handler);
 [[noreturn]] void abort();
 
-using jmp_buf = int[8];
+using jmp_buf = ::__vrx_jmp_buf;  // public (setjmp.h, include/_vrx/setjmp_records.h)
+static_assert(sizeof(jmp_buf) == 32);
 __attribute__((returns_twice)) int setjmp(int *env);
 [[noreturn]] void longjmp(int *env, int value);
 

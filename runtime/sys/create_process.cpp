@@ -1,4 +1,5 @@
-// Starting a program.  The system reads the argument and environment blocks
+// _SysCreateProcess and _SysWaitProcess: starting a program and waiting for
+// it.  The system reads the argument and environment blocks
 // through 16-bit addresses, so each must lie within one 64 KB unit; a block
 // that crosses a unit boundary is handed over as a copy that starts on one.
 #include <vrxplat/vrxplat.h>

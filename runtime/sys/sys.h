@@ -20,60 +20,34 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "include/_vrx/sys_records.h"
+
 namespace vrx {
 
 // ---------------------------------------------------------------- records
 
-// File information of _SysQueryPathInfo.  Each time stamp holds the file
-// system's packed date word in its low half and the packed time word in its
-// high half.
-struct SysPathInfo {
-    std::uint32_t creation;
-    std::uint32_t last_access;
-    std::uint32_t last_write;
-    std::uint32_t size;        // bytes
-    std::uint32_t links;       // always 1
-    std::uint32_t attributes;  // read-only 0x01, hidden 0x02, system 0x04, directory 0x10, archived 0x20
-};
+// The records are public (vrx_sys.h, from include/_vrx/sys_records.h, which
+// says what the fields hold); their layouts are checked here.
+using SysPathInfo = ::_SysPathInfo;
+using SysFindData = ::_SysFindData;
+using SysKeyData = ::_SysKeyData;
+using SysDateTime = ::_SysDateTime;
+using ResultCodes = ::_ResultCodes;
+using SysCountryCode = ::_SysCountryCode;
+
 static_assert(sizeof(SysPathInfo) == 24);
 static_assert(offsetof(SysPathInfo, creation) == 0 && offsetof(SysPathInfo, last_access) == 4 &&
               offsetof(SysPathInfo, last_write) == 8 && offsetof(SysPathInfo, size) == 12 &&
               offsetof(SysPathInfo, links) == 16 && offsetof(SysPathInfo, attributes) == 20);
 
-// One found file of _SysFindFirst and _SysFindNext: the name (at most 256
-// characters), its terminating zero and zero bytes to the field's end.
 inline constexpr std::size_t kSysFindNameField = 257;
-struct SysFindData {
-    std::uint32_t attributes;
-    char name[kSysFindNameField];
-};
 static_assert(offsetof(SysFindData, attributes) == 0 && offsetof(SysFindData, name) == 4);
 static_assert(sizeof(SysFindData::name) == 257);
 static_assert(sizeof(SysFindData) == 264);  // 261 bytes of fields, padded to the word
 
-// A key of _SysKbdCharIn and _SysKbdPeek.
-struct SysKeyData {
-    std::uint32_t scan_code;
-    std::uint32_t char_code;
-};
 static_assert(sizeof(SysKeyData) == 8 && offsetof(SysKeyData, scan_code) == 0 &&
               offsetof(SysKeyData, char_code) == 4);
 
-// The system's date and time record, one pad byte, then the hundredths as
-// milliseconds.
-struct SysDateTime {
-    std::uint8_t hours;
-    std::uint8_t minutes;
-    std::uint8_t seconds;
-    std::uint8_t hundredths;
-    std::uint8_t day;
-    std::uint8_t month;
-    std::uint16_t year;
-    std::int16_t timezone;  // minutes from UTC
-    std::uint8_t weekday;   // 0 Sunday
-    std::uint8_t pad;
-    std::uint16_t milliseconds;  // hundredths * 10
-};
 static_assert(sizeof(SysDateTime) == 14);
 static_assert(offsetof(SysDateTime, hours) == 0 && offsetof(SysDateTime, minutes) == 1 &&
               offsetof(SysDateTime, seconds) == 2 && offsetof(SysDateTime, hundredths) == 3 &&
@@ -82,18 +56,8 @@ static_assert(offsetof(SysDateTime, hours) == 0 && offsetof(SysDateTime, minutes
               offsetof(SysDateTime, weekday) == 10 && offsetof(SysDateTime, pad) == 11 &&
               offsetof(SysDateTime, milliseconds) == 12);
 
-// How a child process ended.
-struct ResultCodes {
-    std::uint32_t termination_code;  // 0 exit, 1 hard error, 2 trap, 3 killed, 4 exception
-    std::uint32_t result_code;       // the program's exit code
-};
 static_assert(sizeof(ResultCodes) == 8 && offsetof(ResultCodes, result_code) == 4);
 
-// Country and code page of _SysQueryDBCSEnv; 0 and 0 name the current ones.
-struct SysCountryCode {
-    std::uint32_t country;
-    std::uint32_t codepage;
-};
 static_assert(sizeof(SysCountryCode) == 8 && offsetof(SysCountryCode, codepage) == 4);
 
 using SysThreadRoutine = void (*)(std::uint32_t parameter);

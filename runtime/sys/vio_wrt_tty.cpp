@@ -1,4 +1,4 @@
-// Console output on the default screen.  The screen takes its text through a
+// _SysVioWrtTTY: console output on the default screen.  The screen takes its text through a
 // 16-bit address, so no piece handed to it may cross a 64 KB boundary.
 #include <vrxplat/vrxplat.h>
 

@@ -64,13 +64,13 @@ TEST_F(UserHeap, CellsOfOneClassShareAPageTile) {
     EXPECT_EQ(_uheapchk(heap_), 0);
     HeapStats s;
     ASSERT_EQ(_ustats(heap_, &s), 0);
-    EXPECT_EQ(s.pool_allocations, 33u);
-    EXPECT_EQ(s.pool_frees, 32u);
-    EXPECT_EQ(s.pool_used, 104u);
-    EXPECT_EQ(s.pool_alignment, 8u);
-    EXPECT_EQ(s.pool_min, 1u);
-    EXPECT_EQ(s.pool_max, 256u);
-    EXPECT_EQ(s.used, 104u + heap_->large_bytes);
+    EXPECT_EQ(s._pool_allocations, 33u);
+    EXPECT_EQ(s._pool_frees, 32u);
+    EXPECT_EQ(s._pool_used, 104u);
+    EXPECT_EQ(s._pool_alignment, 8u);
+    EXPECT_EQ(s._pool_min, 1u);
+    EXPECT_EQ(s._pool_max, 256u);
+    EXPECT_EQ(s._used, 104u + heap_->large_bytes);
 }
 
 TEST_F(UserHeap, FullTilesMoveAndEmptyTilesGoToTheCache) {

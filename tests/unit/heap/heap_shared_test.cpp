@@ -76,8 +76,8 @@ TEST(SharedHeap, TwoProcessesSeeEachOthersBlocks) {
     EXPECT_TRUE(accounts_balance(heap));
     HeapStats s;
     ASSERT_EQ(_ustats(heap, &s), 0);
-    EXPECT_EQ(s.shared, 1u);
-    EXPECT_EQ(s.used, heap->large_bytes) << "no cells left in use";
+    EXPECT_EQ(s._shared, 1);
+    EXPECT_EQ(s._used, heap->large_bytes) << "no cells left in use";
     _ufree(box);
     EXPECT_EQ(_udestroy(heap, 1), 0);
     EXPECT_EQ(DosFreeSharedMem(memory), 0u);

@@ -219,18 +219,18 @@ TEST_F(UserHeap, StatisticsCountBlocksAndBytes) {
     HeapStats s;
     std::memset(&s, 0xCC, sizeof s);
     ASSERT_EQ(_ustats(heap_, &s), 0);
-    EXPECT_EQ(s.total, heap_->total_bytes);
-    EXPECT_EQ(s.used, 128u);
-    EXPECT_EQ(s.tiled, 0u);
-    EXPECT_EQ(s.shared, 0u);
-    EXPECT_EQ(s.largest_free, heap_->root.size);
-    EXPECT_EQ(s.allocations, 2u);
-    EXPECT_EQ(s.frees, 1u);
-    EXPECT_EQ(s.pool_min, 0u);
-    EXPECT_EQ(s.pool_max, 0u);
-    EXPECT_EQ(s.tile_bytes, 0u);
-    EXPECT_EQ(s.reserved[0], 0u);
-    EXPECT_EQ(s.reserved[1], 0u);
+    EXPECT_EQ(s._provided, heap_->total_bytes);
+    EXPECT_EQ(s._used, 128u);
+    EXPECT_EQ(s._tiled, 0);
+    EXPECT_EQ(s._shared, 0);
+    EXPECT_EQ(s._max_free, heap_->root.size);
+    EXPECT_EQ(s._allocations, 2u);
+    EXPECT_EQ(s._frees, 1u);
+    EXPECT_EQ(s._pool_min, 0u);
+    EXPECT_EQ(s._pool_max, 0u);
+    EXPECT_EQ(s._tile_bytes, 0u);
+    EXPECT_EQ(s._reserved[0], 0u);
+    EXPECT_EQ(s._reserved[1], 0u);
     _ufree(b);
 }
 

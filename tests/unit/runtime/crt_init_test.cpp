@@ -3,7 +3,7 @@
 // after it errors land in the fallback record instead of freed memory.
 #include <gtest/gtest.h>
 
-#include "runtime/exit_list.h"
+#include "runtime/exit/exit_list.h"
 #include "runtime/runtime_data.h"
 #include "runtime/startup.h"
 #include "runtime/thread_data.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/exit_list.h"
+#include "runtime/exit/exit_list.h"
 #include "test_runtime.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // termination processing runs.
 #include <gtest/gtest.h>
 
-#include "runtime/exit_list.h"
+#include "runtime/exit/exit_list.h"
 #include "runtime/runtime_data.h"
 #include "runtime/startup.h"
 #include "test_runtime.h"

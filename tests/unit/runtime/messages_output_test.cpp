@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "runtime/messages.h"
+#include "runtime/messages/messages.h"
 #include "runtime/runtime_data.h"
 #include "runtime/startup.h"
 #include "test_runtime.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/exported_data.h"
-#include "runtime/messages.h"
+#include "process/environment.h"
+#include "runtime/messages/messages.h"
 #include "runtime/messages/message_service.h"
 #include "runtime/runtime_data.h"
 #include "test_runtime.h"

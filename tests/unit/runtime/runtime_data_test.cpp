@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "process/environment.h"
 #include "runtime/runtime_data.h"
 #include "runtime/startup.h"
 #include "runtime/thread_data.h"
@@ -103,7 +104,6 @@ TEST(ThreadData, AccessorsPointIntoTheRecord) {
     vrx::ThreadData *td = vrx::_CrtGetLocalData();
     EXPECT_EQ(vrx::_errno(), &td->errno_value);
     EXPECT_EQ(vrx::__doserrno(), &td->doserrno_value);
-    EXPECT_EQ(reinterpret_cast<void *>(vrx::__cppstore()), reinterpret_cast<void *>(&td->cxx_state));
 }
 
 }  // namespace

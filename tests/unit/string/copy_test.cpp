@@ -8,7 +8,6 @@
 #include <tuple>
 #include <vector>
 
-#include "runtime/exported_data.h"
 #include "string/string_functions.h"
 #include "string_test_support.h"
 

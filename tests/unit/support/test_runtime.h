@@ -6,7 +6,6 @@
 #include <string>
 
 #include "heap/heap.h"
-#include "runtime/exported_data.h"
 
 namespace vrx_test {
 

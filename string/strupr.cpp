@@ -1,0 +1,12 @@
+// strupr: raises a string in place with the current locale's case map.
+#include "string/char_tables.h"
+#include "string/string_functions.h"
+
+namespace vrx {
+
+char *strupr(char *s) {
+    for (char *p = s; *p != '\0'; ++p) *p = static_cast<char>(upper_of(static_cast<unsigned char>(*p)));
+    return s;
+}
+
+}  // namespace vrx

@@ -1,0 +1,13 @@
+// wcscspn: the length of the leading run of units not in a set.
+#include "string/char_set.h"
+#include "string/string_functions.h"
+
+namespace vrx {
+
+size_t wcscspn(const char16_t *s, const char16_t *set) {
+    size_t n = 0;
+    while (s[n] != 0 && !in_set(s[n], set)) ++n;
+    return n;
+}
+
+}  // namespace vrx

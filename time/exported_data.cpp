@@ -1,0 +1,5 @@
+// Exported data of the time functions (runtime/exported_data.h says how
+// these are built and reached).
+#include "time/time_zone.h"
+
+VRX_EXPORTED_DATA(char *[2], _tzname) = {tz_blank_name, tz_blank_name};
