@@ -23,8 +23,6 @@ namespace vrx {
 
 namespace {
 
-inline std::uint32_t addr_of(const void *p) { return reinterpret_cast<std::uint32_t>(p); }
-
 struct Walk;
 
 // The recovery point: a registration on the thread's exception chain, with
@@ -349,9 +347,5 @@ int heap_check(HeapRecord *heap, bool fill, unsigned char fill_byte, HeapWalkCal
     w.guards[1] = &heap_guard;
     return guarded_check(w);
 }
-
-int _uheapchk(HeapRecord *heap) { return heap_check(heap, false, 0, nullptr); }
-int _uheapset(HeapRecord *heap, unsigned fill) { return heap_check(heap, true, static_cast<unsigned char>(fill), nullptr); }
-int _uheap_walk(HeapRecord *heap, HeapWalkCallback callback) { return heap_check(heap, false, 0, callback); }
 
 }  // namespace vrx

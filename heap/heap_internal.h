@@ -264,6 +264,9 @@ inline bool heap_is_listed(const HeapRecord *heap) {
     return false;
 }
 
+// A heap's head magic is read before its lock is taken (and the entry
+// points read it again under the lock), so a destroyed heap is refused
+// instead of waited on.
 inline bool heap_is_live(const HeapRecord *heap) {
     if (heap == nullptr || (reinterpret_cast<std::uintptr_t>(heap) & 15) != 0) return false;
     return heap_is_listed(heap) && heap->head_magic == kHeapMagic;
@@ -276,6 +279,35 @@ bool heap_record_readable_live(const HeapRecord *heap);
 // The heap's lock for a LockGuard: null while the heap has none.
 inline RuntimeLock *heap_lock_of(HeapRecord *heap) { return heap->locking ? &heap->lock : nullptr; }
 
+inline std::uint32_t addr_of(const void *p) { return reinterpret_cast<std::uint32_t>(p); }
+
+// The heap named by a large block's header: the word before the block, or
+// for a tracked block the word 12 bytes before it.
+inline HeapRecord *header_heap(const void *block) {
+    auto *words = static_cast<const std::uint32_t *>(block);
+    std::uint32_t owner = words[-1] != 0 ? words[-1] : words[-3];
+    return reinterpret_cast<HeapRecord *>(owner);
+}
+
+// A free block's clean-or-dirty marker, in its first byte after the links
+// (blocks of more than 16 bytes).
+inline void set_block_marker(void *block, std::uint32_t length, char marker) {
+    if (length > 16) static_cast<char *>(block)[16] = marker;
+}
+
+// ------------------------------------------------------------ free tree (free_tree.cpp)
+// Puts a free block into the tree with coalescing; the byte counts are the
+// caller's business.  Returns false (tree unchanged) when it overlaps a free
+// block.
+VRX_HEAP_LOCAL bool tree_insert(HeapRecord *heap, void *block, std::uint32_t length);
+// Takes the free block at `block` out of the tree when it is there with
+// exactly `length` bytes.
+bool tree_take_exact(HeapRecord *heap, void *block, std::uint32_t length);
+// Takes the lowest-addressed free block of at least `need` bytes (the root
+// must be at least that large): all of it when `whole`, else its first
+// `need` bytes, the rest staying free.  Returns the block's start.
+VRX_HEAP_LOCAL char *tree_take_first_fit(HeapRecord *heap, std::uint32_t need, bool whole);
+
 // ------------------------------------------------------------ large allocator (heap_large.cpp)
 // A block for a caller (listed) or for the heap itself (ordinary); counts a
 // listed allocation.  Null when there is no memory.
@@ -285,17 +317,10 @@ VRX_HEAP_LOCAL void *large_alloc(HeapRecord *heap, std::uint32_t size, bool inte
 VRX_HEAP_LOCAL void large_free(HeapRecord *heap, void *block);
 // Frees an ordinary block of the heap's own.
 void large_free_internal(HeapRecord *heap, void *block);
-// Puts a free block into the tree with coalescing; the byte counts are the
-// caller's business.  Returns false (tree unchanged) when it overlaps a free
-// block.
-VRX_HEAP_LOCAL bool tree_insert(HeapRecord *heap, void *block, std::uint32_t length);
 // Adds memory as a segment; false when nothing was added.
 bool add_memory(HeapRecord *heap, void *memory, std::uint32_t size, int clean);
 // Recomputes lowest address, highest end and smallest segment.
 void recompute_segment_bounds(HeapRecord *heap);
-// Takes the free block at `block` out of the tree when it is there with
-// exactly `length` bytes.
-bool tree_take_exact(HeapRecord *heap, void *block, std::uint32_t length);
 // True when [start, start + length) lies inside one of the heap's segments.
 bool inside_segments(const HeapRecord *heap, std::uint32_t start, std::uint32_t length);
 

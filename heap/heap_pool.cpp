@@ -15,8 +15,6 @@ namespace vrx {
 
 namespace {
 
-inline std::uint32_t addr_of(const void *p) { return reinterpret_cast<std::uint32_t>(p); }
-
 inline std::uint32_t cell_size_of(const HeapRecord *heap, std::uint32_t n) {
     std::uint32_t a = heap->pool_align;
     return n <= kSmallCellLimit ? (n + a - 1) & ~(a - 1) : (n + 2 * a - 1) & ~(a - 1);
