@@ -312,8 +312,13 @@ VRX_HEAP_LOCAL char *tree_take_first_fit(HeapRecord *heap, std::uint32_t need, b
 // A block for a caller (listed) or for the heap itself (ordinary); counts a
 // listed allocation.  Null when there is no memory.
 VRX_HEAP_LOCAL void *large_alloc(HeapRecord *heap, std::uint32_t size, bool internal);
+// True when a caller's address names a listed or tracked block of the heap
+// that is in use: inside the heap's bounds, and a listed block in its place
+// on the allocated list.  A freed block fails (its header became tree links,
+// or lies inside a free block where the list has moved on).
+bool block_in_use(const HeapRecord *heap, const void *block);
 // Frees a listed or tracked block given by the caller's address; ignores
-// blocks that fail the checks.
+// blocks that fail block_in_use.
 VRX_HEAP_LOCAL void large_free(HeapRecord *heap, void *block);
 // Frees an ordinary block of the heap's own.
 void large_free_internal(HeapRecord *heap, void *block);
@@ -444,6 +449,8 @@ inline bool pool_push(PoolTile *tile, void *block) {
 }
 // The usable size of a cell.
 std::uint32_t pool_cell_usable(const PoolTile *tile);
+// True when a cell of the tile is handed out (not freed, not yet used).
+bool pool_cell_in_use(const PoolTile *tile, const void *block);
 // Hands the page region, the cached pages and the empty tiles back to the
 // tree.  False when a tile's magic is wrong.
 bool pool_release_empty(HeapRecord *heap);

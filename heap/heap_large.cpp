@@ -123,27 +123,35 @@ void *large_alloc(HeapRecord *heap, std::uint32_t size, bool internal) {
     return block + 16;
 }
 
-void large_free(HeapRecord *heap, void *p) {
-    auto *words = static_cast<std::uint32_t *>(p);
-    char *block = static_cast<char *>(p) - 16;
-    std::uint32_t start = addr_of(block);
+bool block_in_use(const HeapRecord *heap, const void *p) {
+    auto *words = static_cast<const std::uint32_t *>(p);
+    std::uint32_t start = addr_of(p) - 16;
     bool tracked = words[-1] == 0;
     std::uint32_t stored = words[-2];
     std::uint32_t length = tracked ? ordinary_length(stored) : listed_length(stored);
+    if ((start & 15) != 0 || start + length <= start || start + length > heap->highest_end || start < heap->lowest - 24)
+        return false;
+    if (tracked) return true;
+    auto *h = reinterpret_cast<const ListedHeader *>(start);
+    auto link_ok = [heap](const ListedHeader *other) {
+        std::uint32_t a = addr_of(other);
+        return (a & 15) == 0 && a >= heap->lowest - 24 && a < heap->highest_end;
+    };
+    if (h->prev == nullptr ? heap->alloc_list != h : (!link_ok(h->prev) || h->prev->next != h)) return false;
+    return h->next == nullptr || (link_ok(h->next) && h->next->prev == h);
+}
+
+void large_free(HeapRecord *heap, void *p) {
     // Every check comes before the block is touched: a block freed twice
     // (now a free block whose links fill the header) or an address that is
     // not a block leaves the list and the tree as they were.
-    if ((start & 15) != 0 || start + length <= start || start + length > heap->highest_end || start < heap->lowest - 24)
-        return;
+    if (!block_in_use(heap, p)) return;
+    auto *words = static_cast<std::uint32_t *>(p);
+    char *block = static_cast<char *>(p) - 16;
+    bool tracked = words[-1] == 0;
+    std::uint32_t stored = words[-2];
+    std::uint32_t length = tracked ? ordinary_length(stored) : listed_length(stored);
     auto *h = reinterpret_cast<ListedHeader *>(block);
-    if (!tracked) {
-        auto link_ok = [heap](ListedHeader *other) {
-            std::uint32_t a = addr_of(other);
-            return (a & 15) == 0 && a >= heap->lowest - 24 && a < heap->highest_end;
-        };
-        if (h->prev == nullptr ? heap->alloc_list != h : (!link_ok(h->prev) || h->prev->next != h)) return;
-        if (h->next != nullptr && (!link_ok(h->next) || h->next->prev != h)) return;
-    }
     if (heap->tiled && !tracked && stored > kTiledWholeSegment) {
         if (h->prev == nullptr)
             heap->alloc_list = h->next;

@@ -238,7 +238,24 @@ bool page_cell_free(const PoolTile *tile, const void *cell, std::uint32_t cell_s
     return false;
 }
 
+// Cells of a tile left over from torn-down pools are on no list: a cell
+// freed before the pools went carries the marker in its second word, one
+// freed after in its first.
+bool orphan_cell_freed(const PoolTile *tile, const void *block) {
+    auto *words = static_cast<const std::uint32_t *>(block);
+    std::uint32_t cell = reinterpret_cast<std::uint32_t>(tile->next_fresh);
+    return words[0] == free_cell_marker(block) || (cell >= 8 && words[1] == free_cell_marker(block));
+}
+
 }  // namespace
+
+bool pool_cell_in_use(const PoolTile *tile, const void *block) {
+    // A block-tile cell is found through its back pointer, which its free clears.
+    if (tile->magic == kBlockTileMagic) return true;
+    if (tile->cls == kOrphanClass) return !orphan_cell_freed(tile, block);
+    const HeapRecord *heap = tile->heap;
+    return !page_cell_free(tile, block, heap->pool_base + tile->cls * heap->pool_align);
+}
 
 void pool_return_locked(PoolTile *tile, void *block) {
     HeapRecord *heap = tile->heap;
@@ -246,12 +263,8 @@ void pool_return_locked(PoolTile *tile, void *block) {
         if (tile->magic == kBlockTileMagic) {
             static_cast<PoolTile **>(block)[-1] = nullptr;
         } else {
-            // Cells of a tile left over from torn-down pools are on no list:
-            // a freed one carries the marker in its first word as well.
-            auto *words = static_cast<std::uint32_t *>(block);
-            std::uint32_t cell = reinterpret_cast<std::uint32_t>(tile->next_fresh);
-            if (words[0] == free_cell_marker(block) || (cell >= 8 && words[1] == free_cell_marker(block))) return;
-            words[0] = free_cell_marker(block);
+            if (orphan_cell_freed(tile, block)) return;
+            static_cast<std::uint32_t *>(block)[0] = free_cell_marker(block);
         }
         if (tile->in_use != 0 && --tile->in_use == 0) {
             // Its bytes were moved to large bytes in use when the pools went.

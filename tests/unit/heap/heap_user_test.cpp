@@ -211,6 +211,45 @@ TEST_F(UserHeap, ReallocShrinksInPlaceAndGrowsByMoving) {
     EXPECT_EQ(_uheapchk(heap_), 0);
 }
 
+// Reallocating a block that was freed hands out no free memory: a listed
+// block whose header survived inside a coalesced free block (kept at the
+// same length, shrunk, or grown), and a pool cell on its tile's free list.
+TEST_F(UserHeap, ReallocOfAFreedBlockHandsOutNoFreeMemory) {
+    struct Case {
+        const char *what;
+        std::uint32_t new_size;
+    } cases[] = {{"same length", 40}, {"shrunk", 8}, {"grown", 400}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(make(65536, 4, false), nullptr);
+        // A large free block just below b, higher in the tree than b's
+        // place: b's free joins it without writing over b's header.
+        void *a = _umalloc(heap_, 20000), *b = _umalloc(heap_, 48), *keep = _umalloc(heap_, 48);
+        _ufree(a);
+        _ufree(b);
+        ASSERT_EQ(header_heap(b), heap_) << "b's header lies inside the free block as it was";
+        const std::uint32_t in_use = heap_->large_bytes;
+        EXPECT_EQ(_urealloc(b, c.new_size), nullptr);
+        EXPECT_EQ(heap_->large_bytes, in_use);
+        EXPECT_EQ(_uheapchk(heap_), 0);
+        EXPECT_TRUE(accounts_balance(heap_));
+        _ufree(keep);
+        EXPECT_EQ(heap_->large_bytes, 0u);
+    }
+    ASSERT_NE(make(1 << 20, 4, false), nullptr);
+    ASSERT_EQ(_upool(heap_, 1, 256, 0, 0), 0);
+    void *keep = _umalloc(heap_, 24), *cell = _umalloc(heap_, 24);
+    _ufree(cell);
+    EXPECT_EQ(_urealloc(cell, 24), nullptr) << "the cell is free";
+    EXPECT_EQ(_urealloc(cell, 100), nullptr);
+    void *x = _umalloc(heap_, 24), *y = _umalloc(heap_, 24);
+    EXPECT_NE(x, y);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    _ufree(x);
+    _ufree(y);
+    _ufree(keep);
+}
+
 TEST_F(UserHeap, StatisticsCountBlocksAndBytes) {
     ASSERT_NE(make(65536, 4, false), nullptr);
     void *a = _umalloc(heap_, 13);
