@@ -357,13 +357,13 @@ __attribute__((no_sanitize_address)) inline PoolTile *page_tile_of(const void *b
     // large block: the tile must also name a live heap and one of its
     // classes, and the address must be a cell of it.
     if (!tile_heap_sound(tile)) return nullptr;
-    if (tile->cls != kOrphanClass) {
-        const HeapRecord *heap = tile->heap;
-        std::uint32_t cell = heap->pool_base + tile->cls * heap->pool_align;
-        std::uint32_t offset = at - page_start - sizeof(PoolTile);
-        if (cell > kSmallCellLimit || (offset & (heap->pool_align - 1)) != 0 || offset >= tile->cell_count * cell)
-            return nullptr;
-    }
+    // A tile left over from torn-down pools keeps its cell size in its
+    // fresh-cell field.
+    const HeapRecord *heap = tile->heap;
+    std::uint32_t cell = tile->cls == kOrphanClass ? reinterpret_cast<std::uint32_t>(tile->next_fresh)
+                                                   : heap->pool_base + tile->cls * heap->pool_align;
+    std::uint32_t offset = at - page_start - sizeof(PoolTile);
+    if (cell == 0 || cell > kSmallCellLimit || offset % cell != 0 || offset >= tile->cell_count * cell) return nullptr;
     return tile;
 }
 

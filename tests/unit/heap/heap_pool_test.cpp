@@ -322,3 +322,36 @@ TEST_F(UserHeap, ACellThatLooksFreeIsStillFreed) {
     EXPECT_EQ(_umalloc(heap_, 16), p) << "the cell went back to its tile";
     _ufree(keep);
 }
+
+// An address inside a cell, on the pool alignment but not at the cell's
+// start, is not a cell: freeing it changes nothing, and no later allocation
+// overlaps a cell in use.
+TEST_F(UserHeap, AnAddressInsideACellIsNotFreed) {
+    struct Case {
+        int flags;
+        std::uint32_t size;   // request
+        std::uint32_t inset;  // bytes past the cell's start
+    } cases[] = {{0, 24, 8}, {0, 24, 16}, {0, 100, 56}, {4, 12, 4}, {16, 48, 32}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        ASSERT_NE(make(1 << 20, 4, false), nullptr);
+        ASSERT_EQ(_upool(heap_, 1, 256, 0, c.flags), 0);
+        std::vector<void *> cells;
+        for (int i = 0; i < 4; ++i) cells.push_back(_umalloc(heap_, c.size));
+        HeapStats before;
+        ASSERT_EQ(_ustats(heap_, &before), 0);
+        _ufree(static_cast<char *>(cells[1]) + c.inset);
+        HeapStats after;
+        ASSERT_EQ(_ustats(heap_, &after), 0);
+        EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+        EXPECT_EQ(_uheapchk(heap_), 0);
+        const std::uint32_t cell = static_cast<std::uint32_t>(_msize(cells[0]));
+        for (int i = 0; i < 8; ++i) {
+            auto *p = static_cast<char *>(_umalloc(heap_, c.size));
+            for (void *q : cells) EXPECT_TRUE(p + cell <= static_cast<char *>(q) || p >= static_cast<char *>(q) + cell);
+            cells.push_back(p);
+        }
+        for (void *q : cells) _ufree(q);
+        EXPECT_EQ(heap_->pool_bytes, 0u);
+    }
+}
