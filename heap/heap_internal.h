@@ -281,6 +281,15 @@ inline RuntimeLock *heap_lock_of(HeapRecord *heap) { return heap->locking ? &hea
 
 inline std::uint32_t addr_of(const void *p) { return reinterpret_cast<std::uint32_t>(p); }
 
+// A tracked block (the debug heap's) is an ordinary block whose data begins
+// with its tracking index and a 0 word, so that the word before the
+// caller's address is 0; the ordinary header (stored size, heap) lies 16
+// and 12 bytes before the caller's address.  Only a heap with a tracking
+// table has tracked blocks.
+inline bool looks_tracked(const void *block) { return static_cast<const std::uint32_t *>(block)[-1] == 0; }
+inline std::uint32_t tracked_stored_size(const void *block) { return static_cast<const std::uint32_t *>(block)[-4]; }
+inline bool heap_has_tracking_table(const HeapRecord *heap) { return heap->debug_fields[0] != 0; }
+
 // The heap named by a large block's header: the word before the block, or
 // for a tracked block the word 12 bytes before it.
 inline HeapRecord *header_heap(const void *block) {

@@ -126,9 +126,9 @@ void *large_alloc(HeapRecord *heap, std::uint32_t size, bool internal) {
 bool block_in_use(const HeapRecord *heap, const void *p) {
     auto *words = static_cast<const std::uint32_t *>(p);
     std::uint32_t start = addr_of(p) - 16;
-    bool tracked = words[-1] == 0;
-    std::uint32_t stored = words[-2];
-    std::uint32_t length = tracked ? ordinary_length(stored) : listed_length(stored);
+    bool tracked = looks_tracked(p);
+    if (tracked && !heap_has_tracking_table(heap)) return false;
+    std::uint32_t length = tracked ? ordinary_length(tracked_stored_size(p)) : listed_length(words[-2]);
     if ((start & 15) != 0 || start + length <= start || start + length > heap->highest_end || start < heap->lowest - 24)
         return false;
     if (tracked) return true;
@@ -148,8 +148,8 @@ void large_free(HeapRecord *heap, void *p) {
     if (!block_in_use(heap, p)) return;
     auto *words = static_cast<std::uint32_t *>(p);
     char *block = static_cast<char *>(p) - 16;
-    bool tracked = words[-1] == 0;
-    std::uint32_t stored = words[-2];
+    bool tracked = looks_tracked(p);
+    std::uint32_t stored = tracked ? tracked_stored_size(p) : words[-2];
     std::uint32_t length = tracked ? ordinary_length(stored) : listed_length(stored);
     auto *h = reinterpret_cast<ListedHeader *>(block);
     if (heap->tiled && !tracked && stored > kTiledWholeSegment) {

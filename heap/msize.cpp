@@ -7,7 +7,7 @@ std::size_t _msize(const void *block) {
     if (block == nullptr) return 0;
     if (PoolTile *tile = tile_of(block)) return pool_cell_usable(tile);
     auto *words = static_cast<const std::uint32_t *>(block);
-    return words[-1] == 0 ? words[-2] - 12 : words[-2];
+    return looks_tracked(block) ? tracked_stored_size(block) - 12 : words[-2];
 }
 
 }  // namespace vrx

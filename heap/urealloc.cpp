@@ -47,8 +47,8 @@ void *_urealloc(void *block, std::size_t size) {
         }
     } else {
         auto *words = static_cast<std::uint32_t *>(block);
-        bool tracked = words[-1] == 0;
-        std::uint32_t old = tracked ? words[-2] - 12 : words[-2];
+        bool tracked = looks_tracked(block);
+        std::uint32_t old = tracked ? tracked_stored_size(block) - 12 : words[-2];
         if (tracked || (heap->tiled && old > kTiledWholeSegment)) {
             if (n == old) {
                 result = block;

@@ -131,6 +131,50 @@ TEST_F(UserHeap, FreeIgnoresBlocksThatAreNotTheHeaps) {
     EXPECT_EQ(heap_->alloc_list, nullptr);
 }
 
+// A tracked block (the debug heap's: an ordinary block whose data begins
+// with its tracking index and a 0 word) is one only in a heap that has a
+// tracking table.  Inside a block in use, words that look like a tracked
+// header are the program's data: freeing there changes nothing.  With a
+// table, the stored size is the ordinary header's, 16 bytes before.
+TEST_F(UserHeap, TrackedBlocksNeedATrackingTable) {
+    ASSERT_NE(make(65536, 4, false), nullptr);
+    auto *big = static_cast<std::uint32_t *>(_umalloc(heap_, 512));
+    std::uint32_t *inside = big + 16;  // 64 bytes in, 16-aligned
+    inside[-4] = 200;                  // a stored size
+    inside[-3] = reinterpret_cast<std::uint32_t>(heap_);
+    inside[-2] = 40;
+    inside[-1] = 0;
+    const std::uint32_t in_use = heap_->large_bytes;
+    _ufree(inside);
+    EXPECT_EQ(heap_->large_bytes, in_use);
+    EXPECT_EQ(_urealloc(inside, 8), nullptr);
+    EXPECT_EQ(heap_->large_bytes, in_use);
+    for (int i = 0; i < 8; ++i) {
+        auto *p = static_cast<char *>(_umalloc(heap_, 40));
+        EXPECT_TRUE(p + 40 <= reinterpret_cast<char *>(big) || p >= reinterpret_cast<char *>(big) + 512);
+    }
+    EXPECT_EQ(_uheapchk(heap_), 0);
+
+    // A heap with a table: a tracked block made as the debug heap makes it.
+    static std::uint32_t table[4];
+    heap_->debug_fields[0] = reinterpret_cast<std::uint32_t>(table);
+    heap_->internal = 1;
+    auto *data = static_cast<std::uint32_t *>(large_alloc(heap_, 100 + 12, true));
+    heap_->internal = 0;
+    ASSERT_NE(data, nullptr);
+    data[0] = 3;  // tracking index
+    data[1] = 0;
+    std::uint32_t *tracked = data + 2;
+    EXPECT_EQ(_msize(tracked), 100u);
+    EXPECT_EQ(_mheap(tracked), heap_);
+    const std::uint32_t before = heap_->large_bytes;
+    _ufree(tracked);
+    EXPECT_EQ(heap_->large_bytes, before - ordinary_length(112));
+    heap_->debug_fields[0] = 0;
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    EXPECT_TRUE(accounts_balance(heap_));
+}
+
 TEST_F(UserHeap, SecondFreeOfAListedBlockLeavesTheListIntact) {
     ASSERT_NE(make(65536, 4, false), nullptr);
     void *blocks[6];
