@@ -76,8 +76,12 @@ int main(void) {
 
     _HEAPSTATS s;
     Heap_t unmapped = (Heap_t)0x10;
+    static char more[1024];
     check(_ustats(unmapped, &s) == -1 && _uheapchk(unmapped) == _HEAPBADBEGIN && _udestroy(unmapped, 1) == -1 &&
-              _uclose(unmapped) == -1 && _udefault(unmapped) == 0 && _uheapmin(unmapped) == -1,
+              _uclose(unmapped) == -1 && _udefault(unmapped) == 0 && _uheapmin(unmapped) == -1 &&
+              _umalloc(unmapped, 10) == 0 && _ucalloc(unmapped, 2, 10) == 0 &&
+              _uaddmem(unmapped, more, sizeof more, 0) == 0 && _upool(unmapped, 1, 64, 0, 0) == 1 &&
+              _uheapset(unmapped, 0) == _HEAPBADBEGIN && _uheap_walk(unmapped, creating_walker) == _HEAPBADBEGIN,
           "a handle to unmapped memory is refused while they live");
     check(_uopen(unmapped) == -1 && _uopen((Heap_t)0xFFFFF000) == -1, "_uopen refuses a handle to unmapped memory");
 
