@@ -439,14 +439,17 @@ VRX_HEAP_LOCAL void pool_return(PoolTile *tile, void *block);
 VRX_HEAP_LOCAL void pool_return_locked(PoolTile *tile, void *block);
 // The common case of pool_return, under the heap's lock: a cell of a page
 // tile of a current class going back onto its tile's free list, when the
-// tile neither was full nor becomes empty and the cell carries no free
-// marker.  False sends the caller to pool_return_locked.
+// tile neither was full nor becomes empty, and the cell carries no free
+// marker and lies below the tile's fresh part.  False sends the caller to
+// pool_return_locked.
 inline bool pool_push(PoolTile *tile, void *block) {
     HeapRecord *heap = tile->heap;
     if (tile->cls == kOrphanClass || tile->magic != kPageTileMagic || tile->in_use <= 1) return false;
     if (tile->free_cells == nullptr && tile->next_fresh == nullptr) return false;  // full: lists change
     std::uint32_t cell = heap->pool_base + tile->cls * heap->pool_align;
-    if (cell_may_be_free(block, cell)) return false;
+    // A cell with the free marker, or one of the part never handed out, goes
+    // the careful way (which refuses it when it is not in use).
+    if (cell_may_be_free(block, cell) || (tile->next_fresh != nullptr && block >= tile->next_fresh)) return false;
     heap->pool_bytes -= cell;
     ++heap->pool_frees;
     --tile->in_use;

@@ -355,3 +355,26 @@ TEST_F(UserHeap, AnAddressInsideACellIsNotFreed) {
         EXPECT_EQ(heap_->pool_bytes, 0u);
     }
 }
+
+// A cell of a tile that was never handed out is not freed: the fresh part
+// of a tile hands it out once, later.
+TEST_F(UserHeap, ACellNeverHandedOutIsNotFreed) {
+    ASSERT_NE(make(1 << 20, 4, false), nullptr);
+    ASSERT_EQ(_upool(heap_, 1, 256, 0, 0), 0);
+    auto *a = static_cast<char *>(_umalloc(heap_, 24));
+    auto *b = static_cast<char *>(_umalloc(heap_, 24));
+    ASSERT_EQ(b, a + 24) << "cells are handed out in address order from the fresh part";
+    HeapStats before;
+    ASSERT_EQ(_ustats(heap_, &before), 0);
+    _ufree(b + 24);
+    _ufree(b + 48);
+    HeapStats after;
+    ASSERT_EQ(_ustats(heap_, &after), 0);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    EXPECT_EQ(page_of(a)->in_use, 2u);
+    void *c = _umalloc(heap_, 24), *d = _umalloc(heap_, 24), *e = _umalloc(heap_, 24);
+    EXPECT_TRUE(c != d && d != e && c != e);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    for (void *p : {static_cast<void *>(a), static_cast<void *>(b), c, d, e}) _ufree(p);
+    EXPECT_EQ(heap_->pool_bytes, 0u);
+}
