@@ -16,9 +16,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <vrxplat/exceptions.h>
+
 #include "heap/heap.h"
 #include "include/_vrx/heap_records.h"
 #include "runtime/runtime_lock.h"
+#include "runtime/thread_block.h"
 
 // The heap's own functions and data on the allocation paths are not
 // exported, and are marked so, so that calls and data references among them
@@ -275,6 +278,37 @@ inline bool heap_is_live(const HeapRecord *heap) {
 // True when both magic words of the record at `heap` read as a live heap's;
 // memory that cannot be read is no heap (it does not fault).
 bool heap_record_readable_live(const HeapRecord *heap);
+// Reads of words that may lie in memory that cannot be read (guarded_read.cpp):
+// while the scope lives, a read that faults yields false instead.  The
+// scope is one record on the thread's exception chain, put there and taken
+// off without a system call; nothing it guards calls out.
+extern "C" int vrx_heap_probe_word(const std::uint32_t *at, std::uint32_t *value) __attribute__((visibility("hidden")));
+VRX_HEAP_LOCAL std::uint32_t heap_probe_handler(plat_report *report, plat_registration *registration,
+                                                plat_context *context, void *dispatcher);
+class GuardedReads {
+public:
+    GuardedReads() : record_{nullptr, &heap_probe_handler} {
+        plat_tib *tib = current_tib();
+        record_.previous = static_cast<plat_registration *>(tib->exception_chain);
+        // The record is whole before a fault can find it on the chain.
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        tib->exception_chain = &record_;
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+    }
+    ~GuardedReads() {
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        current_tib()->exception_chain = record_.previous;
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+    }
+    GuardedReads(const GuardedReads &) = delete;
+    GuardedReads &operator=(const GuardedReads &) = delete;
+    bool read(const std::uint32_t *at, std::uint32_t *value) const { return vrx_heap_probe_word(at, value) != 0; }
+
+private:
+    plat_registration record_;
+};
+// One guarded read.
+VRX_HEAP_LOCAL bool heap_read_guarded(const std::uint32_t *at, std::uint32_t *value);
 
 // The heap's lock for a LockGuard: null while the heap has none.
 inline RuntimeLock *heap_lock_of(HeapRecord *heap) { return heap->locking ? &heap->lock : nullptr; }
@@ -376,12 +410,19 @@ __attribute__((no_sanitize_address)) inline PoolTile *page_tile_of(const void *b
     return tile;
 }
 
+// The tile of a block-tile cell, found through the word before the cell.
+// A large block keeps its heap's address there, which is no tile; any other
+// word may be a tile's address or stale data (a block freed twice after its
+// memory was used and freed again), so it is followed only through a read
+// that cannot fault.
 inline PoolTile *block_tile_of(const void *block) {
     std::uint32_t at = reinterpret_cast<std::uint32_t>(block);
     if ((at & 3) != 0 || at < 4) return nullptr;
     PoolTile *tile = *reinterpret_cast<PoolTile *const *>(at - 4);
-    if (tile == nullptr || (reinterpret_cast<std::uint32_t>(tile) & 15) != 0 || tile->magic != kBlockTileMagic)
-        return nullptr;
+    if (tile == nullptr || (reinterpret_cast<std::uint32_t>(tile) & 15) != 0) return nullptr;
+    if (heap_is_listed(reinterpret_cast<const HeapRecord *>(tile))) return nullptr;
+    std::uint32_t magic = 0;
+    if (!heap_read_guarded(&tile->magic, &magic) || magic != kBlockTileMagic) return nullptr;
     if (!tile_heap_sound(tile)) return nullptr;
     return tile;
 }

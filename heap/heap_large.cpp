@@ -133,12 +133,20 @@ bool block_in_use(const HeapRecord *heap, const void *p) {
         return false;
     if (tracked) return true;
     auto *h = reinterpret_cast<const ListedHeader *>(start);
+    if (h->prev == nullptr && h->next == nullptr) return heap->alloc_list == h;
+    // The links of a stale header (a block freed twice, long after) may name
+    // memory that went back to the system: the neighbours are read guarded.
     auto link_ok = [heap](const ListedHeader *other) {
         std::uint32_t a = addr_of(other);
         return (a & 15) == 0 && a >= heap->lowest - 24 && a < heap->highest_end;
     };
-    if (h->prev == nullptr ? heap->alloc_list != h : (!link_ok(h->prev) || h->prev->next != h)) return false;
-    return h->next == nullptr || (link_ok(h->next) && h->next->prev == h);
+    GuardedReads guarded;
+    auto names_back = [&guarded, h](ListedHeader *const *field) {
+        std::uint32_t seen = 0;
+        return guarded.read(reinterpret_cast<const std::uint32_t *>(field), &seen) && seen == addr_of(h);
+    };
+    if (h->prev == nullptr ? heap->alloc_list != h : (!link_ok(h->prev) || !names_back(&h->prev->next))) return false;
+    return h->next == nullptr || (link_ok(h->next) && names_back(&h->next->prev));
 }
 
 void large_free(HeapRecord *heap, void *p) {

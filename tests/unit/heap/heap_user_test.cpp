@@ -120,6 +120,12 @@ TEST_F(UserHeap, FreeIgnoresBlocksThatAreNotTheHeaps) {
     _ufree(b);      // second free of the same block
     _ufree(a + 8);  // misaligned
     _ufree(nullptr);
+    // Inside a block in use, data before an address that names unmapped
+    // memory where a tile's address would be is followed by nothing that
+    // faults.
+    auto *inside = reinterpret_cast<std::uint32_t *>(a + 32);
+    inside[-1] = 0x10;
+    _ufree(inside);
     EXPECT_EQ(heap_->large_bytes, in_use);
     EXPECT_EQ(heap_->large_frees, frees);
     EXPECT_EQ(heap_->alloc_list, list);
