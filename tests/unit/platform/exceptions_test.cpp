@@ -372,10 +372,12 @@ uint32_t escaping_handler(plat_report *report, plat_registration *registration, 
 }
 
 void fault_three_times() {
-    for (int round = 0; round < 3; ++round) {
+    volatile int round = 0;  // kept in memory across the jumps back
+    while (round < 3) {
         plat_registration r{nullptr, escaping_handler};
         DosSetExceptionHandler(&r);
         if (_setjmp(g_escape) == 0) case_null_write();
+        round = round + 1;
     }
     fprintf(stderr, "three faults caught\n");
     _exit(0);
@@ -417,8 +419,8 @@ uint32_t overflow_handler(plat_report *report, plat_registration *, plat_context
 int recurse(volatile int *depth) {
     volatile char block[4096];
     block[0] = static_cast<char>(*depth);
-    ++*depth;
-    return recurse(depth) + block[0];
+    *depth = *depth + 1;
+    return *depth > 0 ? recurse(depth) + block[0] : 0;
 }
 
 void overflow_the_stack() {

@@ -144,7 +144,9 @@ void recording_handler(int sig, int code, void *context) {
     g_call.context = context;
 }
 
-vrx::SignalHandler as_action(void (*h)(int, int, void *)) { return reinterpret_cast<vrx::SignalHandler>(h); }
+vrx::SignalHandler as_action(void (*h)(int, int, void *)) {
+    return reinterpret_cast<vrx::SignalHandler>(reinterpret_cast<void (*)()>(h));
+}
 
 class ExceptionHandlerTest : public ::testing::Test {
 protected:
