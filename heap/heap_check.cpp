@@ -9,6 +9,7 @@
 // to heap_check on an access violation, where the entry being examined is
 // reported as damaged.
 #include <cstddef>
+#include <new>
 
 #include <vrxplat/exceptions.h>
 #include <vrxplat/vrxplat.h>
@@ -64,6 +65,31 @@ __attribute__((no_sanitize("address"))) std::uint32_t recovery_handler(plat_repo
 
 class LinkStack;
 
+// The traversal lock of one check.  It is let go while the program's
+// callback runs and taken again after it (the heap's own lock stays held
+// throughout), so that a callback may check or walk other heaps: no lock of
+// the whole process is held while program code runs.
+class TraversalHold {
+public:
+    TraversalHold() { take(); }
+    ~TraversalHold() { drop(); }
+    TraversalHold(const TraversalHold &) = delete;
+    TraversalHold &operator=(const TraversalHold &) = delete;
+    void take() {
+        new (storage_) LockGuard(traversal_lock(), FatalSite::kTraverseRequest, FatalSite::kTraverseRelease);
+        held_ = true;
+    }
+    void drop() {
+        if (!held_) return;
+        held_ = false;
+        std::launder(reinterpret_cast<LockGuard *>(storage_))->~LockGuard();
+    }
+
+private:
+    alignas(LockGuard) unsigned char storage_[sizeof(LockGuard)];
+    bool held_ = false;
+};
+
 struct Walk {
     HeapRecord *heap;
     bool fill;
@@ -71,7 +97,8 @@ struct Walk {
     HeapWalkCallback callback;
     LinkStack *stack = nullptr;    // the free tree's visit stack, owned by heap_check
     Recovery *recovery = nullptr;  // set while the recovery point is registered
-    LockGuard *guards[2] = {nullptr, nullptr};  // the traversal lock's, then the heap's
+    TraversalHold *traversal = nullptr;
+    LockGuard *heap_guard = nullptr;
     bool stopped = false;          // the callback asked to stop
     // The entry being examined: what a memory fault is reported as.
     const void *volatile at = nullptr;
@@ -86,11 +113,14 @@ struct Walk {
         at_kind = kind;
         __atomic_signal_fence(__ATOMIC_SEQ_CST);
     }
-    // Calls the callback with the recovery point disarmed.
+    // Calls the callback with the recovery point disarmed and the traversal
+    // lock let go.
     int call(const void *entry, std::uint32_t length, int kind, int status) {
         if (recovery != nullptr) recovery->armed = false;
         __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        traversal->drop();
         int answer = callback(entry, length, kind, status, nullptr, 0);
+        traversal->take();
         __atomic_signal_fence(__ATOMIC_SEQ_CST);
         if (recovery != nullptr) recovery->armed = true;
         return answer;
@@ -153,8 +183,8 @@ private:
 };
 
 void abandon_walk(Walk *walk) {
-    for (LockGuard *guard : walk->guards)
-        if (guard != nullptr) guard->release();
+    walk->traversal->drop();
+    walk->heap_guard->release();
     walk->stack->release();
 }
 
@@ -336,15 +366,15 @@ int heap_check(HeapRecord *heap, bool fill, unsigned char fill_byte, HeapWalkCal
     DeferralScope deferral;
     LockGuard heap_guard(heap_lock_of(heap), FatalSite::kTraverseHeapRequest, FatalSite::kTraverseHeapRelease);
     if (!traversal_lock_setup()) internal_error(FatalSite::kTraverseRequest);
-    LockGuard traversal_guard(traversal_lock(), FatalSite::kTraverseRequest, FatalSite::kTraverseRelease);
+    TraversalHold traversal;
     // A memory fault while a structure is examined comes back from
     // guarded_check as status 2, that entry reported to the callback, and
     // both locks are released below as on every other path.
     LinkStack stack;
     Walk w{heap, fill, fill_byte, callback};
     w.stack = &stack;
-    w.guards[0] = &traversal_guard;
-    w.guards[1] = &heap_guard;
+    w.traversal = &traversal;
+    w.heap_guard = &heap_guard;
     return guarded_check(w);
 }
 
