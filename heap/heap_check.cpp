@@ -223,7 +223,7 @@ int check_tile(Walk &w, PoolTile *tile, PoolTile *previous, std::uint32_t cls) {
     std::uint32_t fresh = addr_of(tile->next_fresh);
     if (fresh != 0 && (fresh < first || fresh >= end || (fresh - first) % cell != 0)) return w.bad(tile, length, kWalkUsed);
     std::uint32_t budget = tile->cell_count;
-    for (void *c = tile->free_cells; c != nullptr; c = *static_cast<void **>(c)) {
+    for (void *c = tile->free_cells; c != nullptr; c = free_link(c)) {
         std::uint32_t ca = addr_of(c);
         if (ca < first || ca >= end || (ca - first) % cell != 0 || budget-- == 0) return w.bad(tile, length, kWalkUsed);
     }

@@ -432,25 +432,35 @@ inline PoolTile *tile_of(const void *block) {
     return tile != nullptr ? tile : block_tile_of(block);
 }
 
-// A free cell of a page tile carries a marker in its second word (cells of
-// 8 bytes and more; the first word links the free list), and a cell handed
-// out has the word cleared, so that a second free of a cell is seen at
-// once.  The marker depends on the cell's address, so that data copied
-// from a free cell does not look free.  A cell that carries it is looked up
-// on its tile's free list before the free is refused: data of a live cell
-// that happens to match costs that look and nothing else.
+// A free cell links the next free cell of its tile in its first word,
+// stored mixed with a key tied to the cell's own address, and a page-tile
+// cell handed out has the word cleared (which decodes to no cell of its
+// page).  So a page-tile cell whose first word does not decode to null or
+// to a cell of its tile is in use: a second free of a cell is seen at once,
+// for cells of every size (4-byte cells included), at the cost of one
+// compare.  A cell whose word does decode so is looked up on its tile's
+// free list before the free is refused: data of a live cell that happens
+// to decode to a cell costs that look and nothing else.  The key also keeps
+// data copied from a free cell from looking free at another address.
 inline constexpr std::uint32_t kFreeCellKey = 0xF4EE0CE1u;
-inline std::uint32_t free_cell_marker(const void *cell) {
-    return reinterpret_cast<std::uint32_t>(cell) ^ kFreeCellKey;
+static_assert((kFreeCellKey & ~(kPageSize - 1)) != 0, "a cleared word decodes to another page");
+inline std::uint32_t free_cell_marker(const void *cell) { return addr_of(cell) ^ kFreeCellKey; }
+inline void *free_link(const void *cell) {
+    return reinterpret_cast<void *>(*static_cast<const std::uint32_t *>(cell) ^ free_cell_marker(cell));
 }
-inline void mark_cell_free(void *cell, std::uint32_t cell_size) {
-    if (cell_size >= 8) static_cast<std::uint32_t *>(cell)[1] = free_cell_marker(cell);
+inline void set_free_link(void *cell, const void *next) {
+    *static_cast<std::uint32_t *>(cell) = addr_of(next) ^ free_cell_marker(cell);
 }
-inline void mark_cell_used(void *cell, std::uint32_t cell_size) {
-    if (cell_size >= 8) static_cast<std::uint32_t *>(cell)[1] = 0;
+inline void mark_cell_used(void *cell) { *static_cast<std::uint32_t *>(cell) = 0; }
+// True when `link` is null or the start of one of the tile's cells.
+inline bool link_fits_tile(const PoolTile *tile, const void *link, std::uint32_t cell_size) {
+    if (link == nullptr) return true;
+    std::uint32_t first = addr_of(tile) + sizeof(PoolTile);
+    std::uint32_t offset = addr_of(link) - first;
+    return addr_of(link) >= first && offset < tile->cell_count * cell_size && offset % cell_size == 0;
 }
-inline bool cell_may_be_free(const void *cell, std::uint32_t cell_size) {
-    return cell_size < 8 || static_cast<const std::uint32_t *>(cell)[1] == free_cell_marker(cell);
+inline bool cell_may_be_free(const PoolTile *tile, const void *cell, std::uint32_t cell_size) {
+    return link_fits_tile(tile, free_link(cell), cell_size);
 }
 
 // Takes a cell; null when there is no memory.
@@ -465,13 +475,13 @@ inline void *pool_pop(HeapRecord *heap, std::uint32_t size) {
     if (tile == nullptr) return nullptr;
     void *result = tile->free_cells;
     if (result == nullptr) return nullptr;
-    void *next = *static_cast<void **>(result);
+    void *next = free_link(result);
     if (next == nullptr && tile->next_fresh == nullptr) return nullptr;  // the tile fills: lists change
     tile->free_cells = next;
     ++tile->in_use;
     heap->pool_bytes += cell;
     ++heap->pool_allocs;
-    mark_cell_used(result, cell);
+    mark_cell_used(result);
     return result;
 }
 // Returns a cell to its tile; takes the heap's lock itself.
@@ -480,23 +490,23 @@ VRX_HEAP_LOCAL void pool_return(PoolTile *tile, void *block);
 VRX_HEAP_LOCAL void pool_return_locked(PoolTile *tile, void *block);
 // The common case of pool_return, under the heap's lock: a cell of a page
 // tile of a current class going back onto its tile's free list, when the
-// tile neither was full nor becomes empty, and the cell carries no free
-// marker and lies below the tile's fresh part.  False sends the caller to
-// pool_return_locked.
+// tile neither was full nor becomes empty, and the cell's first word links
+// no free cell and the cell lies below the tile's fresh part.  False sends
+// the caller to pool_return_locked.
 inline bool pool_push(PoolTile *tile, void *block) {
     HeapRecord *heap = tile->heap;
     if (tile->cls == kOrphanClass || tile->magic != kPageTileMagic || tile->in_use <= 1) return false;
     if (tile->free_cells == nullptr && tile->next_fresh == nullptr) return false;  // full: lists change
     std::uint32_t cell = heap->pool_base + tile->cls * heap->pool_align;
-    // A cell with the free marker, or one of the part never handed out, goes
-    // the careful way (which refuses it when it is not in use).
-    if (cell_may_be_free(block, cell) || (tile->next_fresh != nullptr && block >= tile->next_fresh)) return false;
+    // A cell that may be free, or one of the part never handed out, goes the
+    // careful way (which refuses it when it is not in use).
+    if (cell_may_be_free(tile, block, cell) || (tile->next_fresh != nullptr && block >= tile->next_fresh))
+        return false;
     heap->pool_bytes -= cell;
     ++heap->pool_frees;
     --tile->in_use;
     heap->class_table[tile->cls].current = tile;
-    *static_cast<void **>(block) = tile->free_cells;
-    mark_cell_free(block, cell);
+    set_free_link(block, tile->free_cells);
     tile->free_cells = block;
     return true;
 }

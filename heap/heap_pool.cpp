@@ -197,7 +197,7 @@ void *pool_take(HeapRecord *heap, std::uint32_t size) {
     char *result;
     if (tile->free_cells != nullptr) {
         result = static_cast<char *>(tile->free_cells);
-        tile->free_cells = *reinterpret_cast<void **>(result);
+        tile->free_cells = free_link(result);
     } else {
         result = tile->next_fresh;
         char *next = result + cell;
@@ -205,7 +205,7 @@ void *pool_take(HeapRecord *heap, std::uint32_t size) {
         tile->next_fresh = next >= end ? nullptr : next;
     }
     ++tile->in_use;
-    if (cell <= kSmallCellLimit) mark_cell_used(result, cell);
+    if (cell <= kSmallCellLimit) mark_cell_used(result);
     if (tile_is_full(tile)) {
         list_remove(&pc.available, tile);
         list_push(&pc.full, tile);
@@ -226,25 +226,23 @@ void pool_return(PoolTile *tile, void *block) {
 namespace {
 
 // True when a cell of a page tile is not in use: never handed out, or on
-// the tile's free list.  Only cells that may carry the free marker are
-// looked up on the list.
+// the tile's free list.  Only cells whose first word may link the list are
+// looked up on it.
 bool page_cell_free(const PoolTile *tile, const void *cell, std::uint32_t cell_size) {
     if (tile->in_use == 0) return true;
     if (tile->next_fresh != nullptr && static_cast<const char *>(cell) >= tile->next_fresh) return true;
-    if (!cell_may_be_free(cell, cell_size)) return false;
+    if (!cell_may_be_free(tile, cell, cell_size)) return false;
     std::uint32_t budget = tile->cell_count;
-    for (const void *c = tile->free_cells; c != nullptr && budget-- != 0; c = *static_cast<void *const *>(c))
+    for (const void *c = tile->free_cells; c != nullptr && budget-- != 0; c = free_link(c))
         if (c == cell) return true;
     return false;
 }
 
-// Cells of a tile left over from torn-down pools are on no list: a cell
-// freed before the pools went carries the marker in its second word, one
-// freed after in its first.
+// Cells of a tile left over from torn-down pools are on no list that is
+// still used: a cell freed before the pools went links a cell of its tile
+// or none, and one freed after links none.
 bool orphan_cell_freed(const PoolTile *tile, const void *block) {
-    auto *words = static_cast<const std::uint32_t *>(block);
-    std::uint32_t cell = reinterpret_cast<std::uint32_t>(tile->next_fresh);
-    return words[0] == free_cell_marker(block) || (cell >= 8 && words[1] == free_cell_marker(block));
+    return cell_may_be_free(tile, block, reinterpret_cast<std::uint32_t>(tile->next_fresh));
 }
 
 }  // namespace
@@ -264,7 +262,7 @@ void pool_return_locked(PoolTile *tile, void *block) {
             static_cast<PoolTile **>(block)[-1] = nullptr;
         } else {
             if (orphan_cell_freed(tile, block)) return;
-            static_cast<std::uint32_t *>(block)[0] = free_cell_marker(block);
+            set_free_link(block, nullptr);
         }
         if (tile->in_use != 0 && --tile->in_use == 0) {
             // Its bytes were moved to large bytes in use when the pools went.
@@ -297,8 +295,7 @@ void pool_return_locked(PoolTile *tile, void *block) {
             list_remove(&pc.full, tile);
             list_push(&pc.available, tile);
         }
-        *reinterpret_cast<void **>(start) = tile->free_cells;
-        if (cell <= kSmallCellLimit) mark_cell_free(start, cell);
+        set_free_link(start, tile->free_cells);
         tile->free_cells = start;
     } else {
         list_remove(was_full ? &pc.full : &pc.available, tile);

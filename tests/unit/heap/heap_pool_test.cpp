@@ -309,14 +309,15 @@ TEST_F(UserHeap, ASecondFreeOfACellChangesNothing) {
     }
 }
 
-// Data of a live cell that looks like the free marker costs a look at the
-// tile's free list, and the free goes through.
+// Data of a live cell that reads as a link of the free list (here: the end
+// of the list) costs a look at the tile's free list, and the free goes
+// through.
 TEST_F(UserHeap, ACellThatLooksFreeIsStillFreed) {
     ASSERT_NE(make(1 << 20, 4, false), nullptr);
     ASSERT_EQ(_upool(heap_, 1, 256, 0, 0), 0);
     void *keep = _umalloc(heap_, 16);
     auto *p = static_cast<std::uint32_t *>(_umalloc(heap_, 16));
-    p[1] = reinterpret_cast<std::uint32_t>(p) ^ kFreeCellKey;
+    p[0] = reinterpret_cast<std::uint32_t>(p) ^ kFreeCellKey;
     _ufree(p);
     EXPECT_EQ(heap_->pool_bytes, 16u);
     EXPECT_EQ(_umalloc(heap_, 16), p) << "the cell went back to its tile";
