@@ -386,6 +386,37 @@ inline bool tile_heap_sound(const PoolTile *tile) {
     return heap->class_table != nullptr && tile->cls < pool_class_count(heap);
 }
 
+// Whether n is a multiple of a cell size d (1 to 256) without a divide: the
+// low zero bits of d by a mask, its odd part by multiplying with that part's
+// inverse modulo 2^32 (a multiple of the odd part maps to at most
+// 0xFFFFFFFF / odd part, anything else above it).
+struct CellDivisor {
+    std::uint32_t inverse;  // of the odd part, modulo 2^32
+    std::uint32_t limit;    // 0xFFFFFFFF / odd part
+    std::uint32_t mask;     // the low bits that must be 0
+    std::uint32_t shift;    // their count
+};
+constexpr CellDivisor make_cell_divisor(std::uint32_t d) {
+    std::uint32_t shift = 0;
+    while (((d >> shift) & 1) == 0) ++shift;
+    std::uint32_t odd = d >> shift;
+    std::uint32_t inverse = odd;  // right to 3 bits; each step doubles them
+    for (int i = 0; i < 4; ++i) inverse *= 2 - odd * inverse;
+    return CellDivisor{inverse, 0xFFFFFFFFu / odd, (1u << shift) - 1, shift};
+}
+struct CellDivisors {
+    CellDivisor of[kSmallCellLimit + 1];
+    constexpr CellDivisors() : of{} {
+        for (std::uint32_t d = 1; d <= kSmallCellLimit; ++d) of[d] = make_cell_divisor(d);
+    }
+};
+inline constexpr CellDivisors kCellDivisors{};
+static_assert(kCellDivisors.of[24].inverse * 3u == 1u && kCellDivisors.of[24].shift == 3);
+inline bool is_cell_multiple(std::uint32_t n, std::uint32_t d) {
+    const CellDivisor &c = kCellDivisors.of[d];
+    return (n & c.mask) == 0 && (n >> c.shift) * c.inverse <= c.limit;
+}
+
 // The tile that holds a pool cell of a live heap, or null.  It reads the
 // first words of the block's page, which for a block that is not a cell
 // belong to whatever lies there (another block, or a program's own data):
@@ -406,7 +437,8 @@ __attribute__((no_sanitize_address)) inline PoolTile *page_tile_of(const void *b
     std::uint32_t cell = tile->cls == kOrphanClass ? reinterpret_cast<std::uint32_t>(tile->next_fresh)
                                                    : heap->pool_base + tile->cls * heap->pool_align;
     std::uint32_t offset = at - page_start - sizeof(PoolTile);
-    if (cell == 0 || cell > kSmallCellLimit || offset % cell != 0 || offset >= tile->cell_count * cell) return nullptr;
+    if (cell == 0 || cell > kSmallCellLimit || offset >= tile->cell_count * cell || !is_cell_multiple(offset, cell))
+        return nullptr;
     return tile;
 }
 
@@ -457,7 +489,7 @@ inline bool link_fits_tile(const PoolTile *tile, const void *link, std::uint32_t
     if (link == nullptr) return true;
     std::uint32_t first = addr_of(tile) + sizeof(PoolTile);
     std::uint32_t offset = addr_of(link) - first;
-    return addr_of(link) >= first && offset < tile->cell_count * cell_size && offset % cell_size == 0;
+    return addr_of(link) >= first && offset < tile->cell_count * cell_size && is_cell_multiple(offset, cell_size);
 }
 inline bool cell_may_be_free(const PoolTile *tile, const void *cell, std::uint32_t cell_size) {
     return link_fits_tile(tile, free_link(cell), cell_size);

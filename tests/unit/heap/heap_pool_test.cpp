@@ -379,3 +379,12 @@ TEST_F(UserHeap, ACellNeverHandedOutIsNotFreed) {
     for (void *p : {static_cast<void *>(a), static_cast<void *>(b), c, d, e}) _ufree(p);
     EXPECT_EQ(heap_->pool_bytes, 0u);
 }
+
+// The divide-free multiple test of cell offsets agrees with the remainder
+// for every cell size, over a page of offsets and at the top of the range.
+TEST(CellDivisor, AgreesWithTheRemainder) {
+    for (std::uint32_t d = 1; d <= 256; ++d) {
+        for (std::uint32_t n = 0; n <= 8192; ++n) ASSERT_EQ(is_cell_multiple(n, d), n % d == 0) << n << " / " << d;
+        for (std::uint32_t n = 0xFFFFFFFFu - 600; n != 0; ++n) ASSERT_EQ(is_cell_multiple(n, d), n % d == 0) << n << " / " << d;
+    }
+}
