@@ -544,7 +544,8 @@ inline bool pool_push(PoolTile *tile, void *block) {
 }
 // The usable size of a cell.
 std::uint32_t pool_cell_usable(const PoolTile *tile);
-// True when a cell of the tile is handed out (not freed, not yet used).
+// True when a cell of the tile is handed out: neither freed nor in the
+// tile's part never handed out.
 bool pool_cell_in_use(const PoolTile *tile, const void *block);
 // Hands the page region, the cached pages and the empty tiles back to the
 // tree.  False when a tile's magic is wrong.
