@@ -452,10 +452,23 @@ inline PoolTile *block_tile_of(const void *block) {
     if ((at & 3) != 0 || at < 4) return nullptr;
     PoolTile *tile = *reinterpret_cast<PoolTile *const *>(at - 4);
     if (tile == nullptr || (reinterpret_cast<std::uint32_t>(tile) & 15) != 0) return nullptr;
-    if (heap_is_listed(reinterpret_cast<const HeapRecord *>(tile))) return nullptr;
+    // (A heap that ended without _udestroy may still be listed, and a tile
+    // may lie where its record was: only a live heap is no tile.)
+    if (heap_is_live(reinterpret_cast<const HeapRecord *>(tile))) return nullptr;
     std::uint32_t magic = 0;
     if (!heap_read_guarded(&tile->magic, &magic) || magic != kBlockTileMagic) return nullptr;
     if (!tile_heap_sound(tile)) return nullptr;
+    // The word may name a tile without the address being one of its cells
+    // (data that holds a tile's address): the address must be a cell's,
+    // just past the cell's back-pointer area.  A tile left over from
+    // torn-down pools keeps its cell size in its fresh-cell field and the
+    // usable size in its free-list field.
+    const HeapRecord *heap = tile->heap;
+    bool orphan = tile->cls == kOrphanClass;
+    std::uint32_t cell = orphan ? addr_of(tile->next_fresh) : heap->pool_base + tile->cls * heap->pool_align;
+    std::uint32_t reserved = orphan ? cell - addr_of(tile->free_cells) : heap->pool_align;
+    std::uint32_t first = addr_of(tile) + sizeof(PoolTile) + reserved;
+    if (cell == 0 || at < first || at - first >= tile->cell_count * cell || (at - first) % cell != 0) return nullptr;
     return tile;
 }
 

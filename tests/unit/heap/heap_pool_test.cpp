@@ -388,3 +388,58 @@ TEST(CellDivisor, AgreesWithTheRemainder) {
         for (std::uint32_t n = 0xFFFFFFFFu - 600; n != 0; ++n) ASSERT_EQ(is_cell_multiple(n, d), n % d == 0) << n << " / " << d;
     }
 }
+
+// Data that holds a block tile's address just before an address is not a
+// back pointer unless the address is one of that tile's cells: freeing
+// there changes nothing.
+TEST_F(UserHeap, ABlockTileAddressInDataIsNotABackPointer) {
+    ASSERT_NE(make(1 << 20, 4, false), nullptr);
+    ASSERT_EQ(_upool(heap_, 1, 1024, 0, 0), 0);
+    void *cell = _umalloc(heap_, 300);
+    PoolTile *tile = tile_of(cell);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->magic, 0xFEEDC0DEu);
+    auto *big = static_cast<std::uint32_t *>(_umalloc(heap_, 4000));
+    std::uint32_t *at = big + 16;
+    at[-1] = reinterpret_cast<std::uint32_t>(tile);
+    EXPECT_EQ(tile_of(at), nullptr);
+    HeapStats before;
+    ASSERT_EQ(_ustats(heap_, &before), 0);
+    _ufree(at);
+    HeapStats after;
+    ASSERT_EQ(_ustats(heap_, &after), 0);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    EXPECT_EQ(tile->in_use, 1u);
+    // Inside the tile but off a cell's start.
+    static_cast<std::uint32_t *>(cell)[0] = reinterpret_cast<std::uint32_t>(tile);
+    EXPECT_EQ(tile_of(static_cast<char *>(cell) + 4), nullptr);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    _ufree(cell);
+    _ufree(big);
+}
+
+// A heap that ended without _udestroy stays on the list of known heaps; a
+// block tile made later where its record was is still found as a tile.
+TEST_F(UserHeap, ATileWhereAnEndedHeapWasIsATile) {
+    ASSERT_NE(make(65536, 4, false), nullptr);
+    ASSERT_EQ(_upool(heap_, 1, 1024, 0, 0), 0);
+    // Use up the heap's own segment, so that the next tile comes from the
+    // memory added below.
+    while (heap_->root.size > 64) ASSERT_NE(_umalloc(heap_, heap_->root.size - 48), nullptr);
+    auto *added = static_cast<char *>(std::aligned_alloc(4096, 16384));
+    areas_.push_back(added);
+    HeapRecord *ended = _ucreate(added + 16, 4096, 0, 4, nullptr, nullptr);
+    ASSERT_EQ(reinterpret_cast<char *>(ended), added + 16);
+    ASSERT_EQ(_uaddmem(heap_, added, 16384, 0), heap_) << "the ended heap's memory is given to another heap";
+    void *cell = _umalloc(heap_, 300);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(static_cast<PoolTile **>(cell)[-1], reinterpret_cast<PoolTile *>(ended)) << "the tile lies where the record was";
+    EXPECT_NE(tile_of(cell), nullptr);
+    EXPECT_EQ(_msize(cell), 304u) << "a 312-byte cell less its back-pointer area";
+    void *zeroed = _ucalloc(heap_, 1, 300);
+    EXPECT_NE(zeroed, nullptr);
+    const std::uint32_t in_use = heap_->pool_bytes;
+    _ufree(cell);
+    EXPECT_LT(heap_->pool_bytes, in_use);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+}
