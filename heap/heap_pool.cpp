@@ -157,11 +157,18 @@ PoolTile *make_tile(HeapRecord *heap, std::uint32_t cell, std::uint32_t cls) {
 bool tile_is_full(const PoolTile *tile) { return tile->free_cells == nullptr && tile->next_fresh == nullptr; }
 
 // Marks the tiles that still hold cells as left over (their class table is
-// going away): their cells can still be freed and asked about.
+// going away): their cells can still be freed and asked about.  A left-over
+// tile keeps no fresh part, so the cells of a page tile's fresh part are
+// marked free (a link to no cell) first: a free of one of them is then seen
+// as a second free.
 void orphan_tiles(HeapRecord *heap, PoolTile *list) {
     while (list != nullptr) {
         PoolTile *next = list->next;
         std::uint32_t cell = heap->pool_base + list->cls * heap->pool_align;
+        if (list->magic == kPageTileMagic && list->next_fresh != nullptr) {
+            char *end = reinterpret_cast<char *>(list) + sizeof(PoolTile) + list->cell_count * cell;
+            for (char *c = list->next_fresh; c < end; c += cell) set_free_link(c, nullptr);
+        }
         std::uint32_t usable = list->magic == kPageTileMagic ? cell : cell - heap->pool_align;
         list->cls = kOrphanClass;
         list->free_cells = reinterpret_cast<void *>(usable);

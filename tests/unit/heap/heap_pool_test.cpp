@@ -443,3 +443,24 @@ TEST_F(UserHeap, ATileWhereAnEndedHeapWasIsATile) {
     EXPECT_LT(heap_->pool_bytes, in_use);
     EXPECT_EQ(_uheapchk(heap_), 0);
 }
+
+// A tile left over from torn-down pools keeps no fresh part: a free of one
+// of its cells never handed out changes nothing, and the tile goes back to
+// the tree only when its last cell in use is freed.
+TEST_F(UserHeap, ALeftOverTileRefusesACellNeverHandedOut) {
+    ASSERT_NE(make(1 << 20, 4, false), nullptr);
+    ASSERT_EQ(_upool(heap_, 1, 256, 0, 0), 0);
+    auto *cell = static_cast<char *>(_umalloc(heap_, 32));
+    PoolTile *tile = page_of(cell);
+    ASSERT_EQ(_upool(heap_, 1, 128, 0, 0), 0) << "pools torn down with the cell in use";
+    ASSERT_EQ(tile->cls, 0xFFFFu);
+    const std::uint32_t in_use = heap_->large_bytes;
+    _ufree(cell + 32);
+    _ufree(cell + 64);
+    EXPECT_EQ(tile->in_use, 1u);
+    EXPECT_EQ(tile->magic, 0xFEEDF00Du);
+    EXPECT_EQ(heap_->large_bytes, in_use);
+    _ufree(cell);
+    EXPECT_EQ(heap_->large_bytes, in_use - 4096) << "the tile's page went back to the tree";
+    EXPECT_EQ(_uheapchk(heap_), 0);
+}

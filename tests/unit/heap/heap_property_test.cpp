@@ -3,8 +3,9 @@
 // against a model of the live blocks and the whole heap checked after every
 // step: for the runtime heap, a user heap in caller memory and the tiled
 // heap.  Among the steps is misuse that the heap must see and ignore: a
-// second free or a reallocation of a block already freed, and a free of an
-// address inside a live block.  Four threads at once on the runtime heap
+// second free or a reallocation of a block already freed, a free of an
+// address inside a live block, and a free of any address near a freed one
+// that is no live block.  Four threads at once on the runtime heap
 // close the file.
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ private:
     void misuse() {
         HeapStats before;
         ASSERT_EQ(_ustats(heap_, &before), 0);
-        std::uint32_t kind = rng_() % 3;
+        std::uint32_t kind = rng_() % 4;
         if (kind == 2) {
             if (live_.empty()) return;
             void *p = any_live();
@@ -123,8 +124,13 @@ private:
         } else {
             if (freed_.empty()) return;
             void *p = freed_[rng_() % freed_.size()];
+            if (kind == 3) {
+                // Anywhere after it in its page (memory that is surely mapped).
+                std::uint32_t room = 4096 - (reinterpret_cast<std::uintptr_t>(p) & 4095);
+                p = static_cast<char *>(p) + ((rng_() % room) & ~3u);
+            }
             if (near_live(p)) return;
-            if (kind == 0) {
+            if (kind != 1) {
                 _ufree(p);
             } else {
                 ASSERT_EQ(_urealloc(p, 1 + rng_() % 400), nullptr) << "a freed block is not resized";
