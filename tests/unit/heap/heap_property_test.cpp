@@ -4,8 +4,8 @@
 // step: for the runtime heap, a user heap in caller memory and the tiled
 // heap.  Among the steps is misuse that the heap must see and ignore: a
 // second free or a reallocation of a block already freed, a free of an
-// address inside a live block, and a free of any address near a freed one
-// that is no live block.  Four threads at once on the runtime heap
+// address inside a live block, and a free or reallocation of any address
+// near a freed one that is no live block.  Four threads at once on the runtime heap
 // close the file.
 #include <gtest/gtest.h>
 
@@ -120,7 +120,11 @@ private:
             if (size < 8) return;
             std::uint32_t inset = (1 + rng_() % (size - 4)) & ~3u;
             if (inset == 0) return;
-            _ufree(static_cast<char *>(p) + inset);
+            if (rng_() % 2 == 0) {
+                _ufree(static_cast<char *>(p) + inset);
+            } else {
+                ASSERT_EQ(_urealloc(static_cast<char *>(p) + inset, 1 + rng_() % 400), nullptr) << "inside a block";
+            }
         } else {
             if (freed_.empty()) return;
             void *p = freed_[rng_() % freed_.size()];
@@ -130,7 +134,7 @@ private:
                 p = static_cast<char *>(p) + ((rng_() % room) & ~3u);
             }
             if (near_live(p)) return;
-            if (kind != 1) {
+            if (kind == 0 || (kind == 3 && rng_() % 2 == 0)) {
                 _ufree(p);
             } else {
                 ASSERT_EQ(_urealloc(p, 1 + rng_() % 400), nullptr) << "a freed block is not resized";
