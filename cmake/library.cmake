@@ -28,8 +28,6 @@ set(VRX_CORE_FLAGS
   -fno-tree-loop-distribute-patterns -fno-asynchronous-unwind-tables -fno-unwind-tables
   -m128bit-long-double -fvisibility=default -Wall -Wextra -Wno-unused-parameter -Werror)
 
-set(VRX_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer)
-
 add_library(vrx_core OBJECT ${VRX_CORE_SOURCES})
 target_include_directories(vrx_core PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform/include)
 target_compile_options(vrx_core PRIVATE ${VRX_CORE_FLAGS})

@@ -15,8 +15,19 @@
 namespace vrx {
 struct HeapRecord;
 struct CxxThreadState;
+struct ClassificationObject;
+struct Tm;
+struct TimeB;
+struct TimeBDouble;
+struct DateConventions;
 }
+struct lconv;
+struct __vrx_lconv;
 struct _HeapRecord;
+struct tm;
+struct timeb;
+struct __timeb;
+struct dtconv;
 struct plat_report;
 struct plat_registration;
 struct plat_context;
@@ -35,11 +46,23 @@ template <> struct canonical<wchar_t> { using type = char16_t; };
 // The heap handle of the public headers (Heap_t) points to the library's
 // heap record.
 template <> struct canonical<_HeapRecord> { using type = vrx::HeapRecord; };
+// The time records: the public names and the library's are built from the
+// same field lists (include/_vrx/time_records.h).
+template <> struct canonical<tm> { using type = vrx::Tm; };
+template <> struct canonical<timeb> { using type = vrx::TimeB; };
+template <> struct canonical<__timeb> { using type = vrx::TimeBDouble; };
+template <> struct canonical<dtconv> { using type = vrx::DateConventions; };
 // Records programs see only through void pointers.
 template <> struct canonical<plat_report> { using type = void; };
 template <> struct canonical<plat_registration> { using type = void; };
 template <> struct canonical<plat_context> { using type = void; };
 template <> struct canonical<vrx::CxxThreadState> { using type = void; };
+// The conventions record: struct lconv for programs, the same record under
+// a reserved tag in the library (include/_vrx/locale_records.h).
+template <> struct canonical<lconv> { using type = __vrx_lconv; };
+// A wctrans_t is a method of the classification object, which programs see
+// as a void pointer.
+template <> struct canonical<vrx::ClassificationObject> { using type = void; };
 
 template <class T> struct canonical<const T> { using type = const canonical_t<T>; };
 template <class T> struct canonical<volatile T> { using type = volatile canonical_t<T>; };

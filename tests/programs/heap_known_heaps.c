@@ -22,13 +22,6 @@ static void check(int ok, const char *what) {
     say("\n");
 }
 
-static void watchdog(unsigned long parameter) {
-    (void)parameter;
-    _SysSleep(20000);
-    say("hung\n");
-    _exit(1);
-}
-
 static int creating_walker(const void *entry, size_t length, int kind, int status, const char *file,
                            size_t line) {
     (void)entry; (void)length; (void)kind; (void)status; (void)file; (void)line;
@@ -47,8 +40,7 @@ static int leaving_walker(const void *entry, size_t length, int kind, int status
 }
 
 int main(void) {
-    unsigned long dog = 0, copy = 0;
-    _SysCreateThread(&dog, watchdog, 0, 65536, 0, &copy);
+    start_watchdog(20);
     void *held = malloc(100);
 
     check(_heap_walk(creating_walker) == _HEAPOK && created_in_walk == 1,

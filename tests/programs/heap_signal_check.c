@@ -35,13 +35,6 @@ static void sender(unsigned long parameter) {
     sent_all = 1;
 }
 
-static void watchdog(unsigned long parameter) {
-    (void)parameter;
-    _SysSleep(20000);
-    say("hung\n");
-    _exit(1);
-}
-
 int main(void) {
     Heap_t h = _ucreate(area, sizeof area, _BLOCK_CLEAN, _HEAP_REGULAR, 0, 0);
     if (h == 0) {
@@ -49,8 +42,8 @@ int main(void) {
         return 1;
     }
     signal(SIGINT, (_SigFunc)on_int);
-    unsigned long tid = 0, dog = 0, copy = 0;
-    _SysCreateThread(&dog, watchdog, 0, 65536, 0, &copy);
+    unsigned long tid = 0, copy = 0;
+    start_watchdog(20);
     if (_SysCreateThread(&tid, sender, 0, 65536, 0, &copy) != 0) {
         say("thread not created\n");
         return 1;

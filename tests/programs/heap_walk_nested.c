@@ -15,13 +15,6 @@ static int entries_of_second;
 static int nested_checks_sound = 1;
 static int outer_entries;
 
-static void watchdog(unsigned long parameter) {
-    (void)parameter;
-    _SysSleep(20000);
-    say("hung\n");
-    _exit(1);
-}
-
 static int count_second(const void *entry, size_t length, int kind, int status, const char *file, size_t line) {
     (void)entry; (void)length; (void)kind; (void)file; (void)line;
     if (status == _HEAPOK) ++entries_of_second;
@@ -38,8 +31,7 @@ static int walk_first(const void *entry, size_t length, int kind, int status, co
 }
 
 int main(void) {
-    unsigned long dog = 0, copy = 0;
-    _SysCreateThread(&dog, watchdog, 0, 65536, 0, &copy);
+    start_watchdog(20);
     Heap_t first = _ucreate(first_area, sizeof first_area, _BLOCK_CLEAN, _HEAP_REGULAR, 0, 0);
     second = _ucreate(second_area, sizeof second_area, _BLOCK_CLEAN, _HEAP_REGULAR, 0, 0);
     void *a = _umalloc(first, 10), *b = _umalloc(first, 100), *c = _umalloc(second, 30);
