@@ -76,8 +76,7 @@ int generate_digits(long double x, const ExtendedParts &given, int n, int mode, 
     std::int64_t log2_fixed = (static_cast<std::int64_t>(binary_exponent) << 16) +
                               static_cast<std::int64_t>((parts.mantissa >> 47) & 0xFFFF);
     int power = static_cast<int>((log2_fixed * 19728) >> 32);
-    volatile long double scaled_store = scale_by_ten(x, -power);
-    long double scaled = scaled_store;
+    long double scaled = scale_by_ten(x, -power);
     if (denormal) scaled *= 0x1p-64L;
     while (scaled >= 10.0L) {
         scaled /= 10.0L;
