@@ -33,20 +33,13 @@ std::size_t locale_mbrtowc(char16_t *wc, const char *s, std::size_t n, std::uint
 }
 
 int locale_wctomb(char *out, char16_t wc) {
-    // The inverse of the C locale's mbrtowc: single bytes stand for
-    // themselves, a double-byte character is its lead byte times 256 plus
-    // its trail byte.
-    if (wc <= 0xFF) {
-        if (is_lead_byte(static_cast<unsigned char>(wc))) return -1;
-        out[0] = static_cast<char>(wc);
+    // The current locale's character map; the zero character is one byte.
+    if (wc == 0) {
+        out[0] = '\0';
         return 1;
     }
-    auto lead = static_cast<unsigned char>(wc >> 8);
-    auto trail = static_cast<unsigned char>(wc & 0xFF);
-    if (!is_lead_byte(lead) || trail == 0) return -1;
-    out[0] = static_cast<char>(lead);
-    out[1] = static_cast<char>(trail);
-    return 2;
+    CharmapObject *charmap = __atomic_load_n(&current_locale.charmap, __ATOMIC_ACQUIRE);
+    return charmap->wctomb(charmap, out, wc);
 }
 
 
