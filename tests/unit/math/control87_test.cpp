@@ -1,0 +1,91 @@
+// The floating-point unit's control functions, read back from the hardware
+// (bit 6 of the control word is reserved and reads as 1).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "math/math_functions.h"
+
+namespace {
+
+std::uint16_t hardware_control_word() {
+    std::uint16_t cw;
+    asm volatile("fnstcw %0" : "=m"(cw));
+    return cw;
+}
+
+std::uint16_t hardware_status_word() {
+    std::uint16_t sw;
+    asm volatile("fnstsw %0" : "=a"(sw));
+    return sw;
+}
+
+void raise_inexact_and_overflow() {
+    volatile float big = 3e38f;
+    volatile float r = big * 10.0f;
+    (void)r;
+}
+
+struct Fpu : ::testing::Test {
+    void SetUp() override { vrx::_fpreset(); }
+    void TearDown() override { vrx::_fpreset(); }
+};
+
+TEST_F(Fpu, ResetLoadsTheDefaultControlWord) {
+    std::uint16_t odd = 0x0C7F;
+    asm volatile("fldcw %0" : : "m"(odd));
+    vrx::_fpreset();
+    EXPECT_EQ(hardware_control_word(), 0x037F);
+    EXPECT_EQ(vrx::_control87(0, 0), 0x037Fu);
+}
+
+TEST_F(Fpu, Control87MergesUnderTheMaskAndReturnsTheOldWord) {
+    EXPECT_EQ(vrx::_control87(0x0C00, 0x0C00), 0x037Fu);  // round toward zero
+    EXPECT_EQ(hardware_control_word(), 0x0F7F);
+    EXPECT_EQ(vrx::_control87(0x0200, 0x0300), 0x0F7Fu);  // 53-bit precision
+    EXPECT_EQ(hardware_control_word(), 0x0E7F);
+    // Unmasking writes 0 bits; the reserved bit 6 still reads back as 1.
+    EXPECT_EQ(vrx::_control87(0x0322, 0xFFFF), 0x0E7Fu);
+    EXPECT_EQ(hardware_control_word(), 0x0362);
+    vrx::_control87(0x3F, 0x3F);
+    EXPECT_EQ(hardware_control_word(), 0x037F);
+    EXPECT_EQ(vrx::_control87(0, 0), 0x037Fu);  // a zero mask changes nothing
+}
+
+TEST_F(Fpu, StatusAndClear) {
+    vrx::_clear87();
+    EXPECT_EQ(vrx::_status87() & 0x3F, 0u);
+    raise_inexact_and_overflow();
+    unsigned sw = vrx::_status87();
+    EXPECT_EQ(sw & 0x28u, 0x28u);  // overflow and precision flags
+    EXPECT_EQ(vrx::_clear87(), sw);
+    EXPECT_EQ(hardware_status_word() & 0x3F, 0);
+}
+
+TEST_F(Fpu, NinitReinitialisesOnly) {
+    std::uint16_t cw = 0x027F;
+    asm volatile("fldcw %0" : : "m"(cw));
+    vrx::_fpninit();
+    EXPECT_EQ(hardware_control_word(), 0x037F);
+    EXPECT_EQ(hardware_status_word() & 0x3F, 0);
+}
+
+TEST_F(Fpu, FunctionsComputeIn64BitPrecisionWhateverTheCallerSet) {
+    double reference = vrx::exp(1.0);
+    vrx::_control87(0x0000, 0x0300);  // 24-bit precision
+    double under_single = vrx::exp(1.0);
+    EXPECT_EQ(hardware_control_word(), 0x007F);
+    vrx::_fpreset();
+    EXPECT_EQ(under_single, reference);
+}
+
+TEST_F(Fpu, CeilAndFloorRestoreTheCallersRounding) {
+    vrx::_control87(0x0C00, 0x0C00);
+    EXPECT_EQ(vrx::ceil(-1.5), -1.0);
+    EXPECT_EQ(vrx::floor(-1.5), -2.0);
+    EXPECT_EQ(vrx::ceil(-0.5), -0.0);
+    EXPECT_TRUE(std::signbit(vrx::ceil(-0.5)));
+    EXPECT_EQ(hardware_control_word(), 0x0F7F);
+}
+
+}  // namespace
