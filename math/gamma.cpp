@@ -27,7 +27,8 @@ double _gamma(double x) {
         return static_cast<double>(frame.fail(call, kCauseGammaDomain));
     if (v < 3 && x87::fabs(1 - v) < kNearOne) {
         long double t = v - 1;
-        r = x87::yl2xp1(x87::ln2(), t * horner(kGammaPa, t));
+        // + 0 makes the result of x = 1 a positive zero (t Pa(t) is -0).
+        r = x87::yl2xp1(x87::ln2(), t * horner(kGammaPa, t)) + 0.0L;
     } else if (v < 3 && x87::fabs(2 - v) < kNearOne) {
         long double t = v - 2;
         r = x87::yl2xp1(x87::ln2(), t * (1 + (1 + t) * horner(kGammaPa, t)));
