@@ -133,18 +133,22 @@ long double math_error(const MathCall &call, int cause, std::uint16_t caller_cw)
 MathErrorHook math_error_hook();
 
 // The frame of an error-reporting function: it saves the caller's control
-// word, clears pending exceptions and computes under the working control
-// word; when the frame ends, pending exceptions are cleared and the
-// caller's control word is back.
+// word and computes under the working control word, which the frame's end
+// gives back.  Error flags the program left set are cleared first, so that
+// the flags read at the end are the computation's own.  The clearing
+// instruction costs as much as a whole sqrt, so the frame reads the status
+// word and clears only when a flag is set; the precision, denormal and
+// (for a subnormal result) underflow flags of a successful call stay set
+// for the program to see, as its own arithmetic would leave them.
 class MathFrame {
 public:
     explicit MathFrame(std::uint16_t working = kWorkingControlWord)
         : caller_cw_(x87::control_word()), working_cw_(working) {
-        x87::clear_exceptions();
+        if (x87::status_word() & x87::kErrorFlags) [[unlikely]]
+            x87::clear_exceptions();
         if (caller_cw_ != working_cw_) x87::load_control_word(working_cw_);
     }
     ~MathFrame() {
-        x87::clear_exceptions();
         if (caller_cw_ != working_cw_) x87::load_control_word(caller_cw_);
     }
     MathFrame(const MathFrame &) = delete;
@@ -157,11 +161,17 @@ public:
     int pending_cause(long double result) const {
         std::uint16_t flags = x87::status_word() & x87::kErrorFlags;
         if (flags == 0) [[likely]]
-            return x87::is_nan(result) ? kCauseInvalid : 0;
+            return __builtin_isnan(result) ? kCauseInvalid : 0;
         return cause_of(flags, result);
     }
 
-    long double fail(const MathCall &call, int cause) const { return math_error(call, cause, caller_cw_); }
+    // The error routine's result; the flags of the failed computation are
+    // cleared.
+    long double fail(const MathCall &call, int cause) const {
+        long double r = math_error(call, cause, caller_cw_);
+        x87::clear_exceptions();
+        return r;
+    }
 
     std::uint16_t caller_control_word() const { return caller_cw_; }
 
