@@ -1,10 +1,14 @@
-// sin, cos and tan.  Arguments up to pi/4 go to the hardware instruction
-// directly; larger ones are first reduced by a pi/2 more precise than the
-// unit's own (reduce_half_pi), and the quadrant picks the sine or cosine
-// and the sign.  |x| of 2^63 or more is beyond the hardware's range: a
-// total loss of significance.
+// sin, cos and tan.  An argument beyond pi/4 is reduced by a pi/2 more
+// precise than the unit's own (reduce_half_pi), and the quadrant picks the
+// sine or cosine and the sign; the sine and cosine of the reduced argument
+// come from polynomials good to about 2^-80 (math/special_coefficients.inc),
+// which cost less than half of the unit's fsin and do not repeat its
+// reduction.  |x| of 2^63 or more is beyond the hardware's range, and so
+// beyond this reduction: a total loss of significance.
 #include "math/math_error.h"
 #include "math/math_functions.h"
+#include "math/special.h"
+#include "math/special_coefficients.inc"
 #include "math/trig.h"
 
 namespace vrx {
@@ -16,40 +20,55 @@ constexpr long double kTwo63 = 9223372036854775808.0L;
 
 enum class Trig { kSin, kCos, kTan };
 
-// The function of the reduced argument; false when x is beyond the range.
+// The kernels' polynomials by Estrin's scheme: pairs, then pairs of pairs,
+// so that the chain of dependent operations is half as long as Horner's
+// (the tables are highest degree first).
+template <int N> inline long double estrin(const long double (&c)[N], long double s) {
+    static_assert(N == 9 || N == 10);
+    constexpr int d = N - 1;  // degree
+    long double s2 = s * s, s4 = s2 * s2;
+    long double p01 = c[d] + c[d - 1] * s, p23 = c[d - 2] + c[d - 3] * s;
+    long double p45 = c[d - 4] + c[d - 5] * s, p67 = c[d - 6] + c[d - 7] * s;
+    long double low = p01 + p23 * s2, high = p45 + p67 * s2;
+    long double top = N == 9 ? c[0] : c[1] + c[0] * s;  // degree 8, or 8 and 9
+    return low + s4 * (high + s4 * top);
+}
+
+inline long double sin_kernel(long double r) { return r * estrin(special::kSinPoly, r * r); }
+inline long double cos_kernel(long double r) { return estrin(special::kCosPoly, r * r); }
+
+// The function's value; false when x is beyond the range.
 inline bool trig_value(Trig which, long double x, long double *out) {
-    bool beyond = false;
     long double a = x87::fabs(x);
-    if (a <= kPiOver4) {
-        *out = which == Trig::kSin ? x87::fsin(x, &beyond) : which == Trig::kCos ? x87::fcos(x, &beyond)
-                                                                                   : x87::fptan(x, &beyond);
-        return true;
-    }
-    if (!(a < kTwo63)) {
-        // Infinities and NaNs go to the instruction, which raises invalid
-        // operation; finite arguments are beyond it.
-        if (x87::is_inf(x) || x87::is_nan(x)) {
-            *out = x87::fsin(x, &beyond);
-            return true;
+    long double r = x;
+    unsigned q = 0;
+    if (!(a <= kPiOver4)) {
+        if (!(a < kTwo63)) {
+            // Infinities and NaNs go to the instruction, which raises
+            // invalid operation; finite arguments are beyond the range.
+            if (x87::is_inf(x) || x87::is_nan(x)) {
+                bool beyond;
+                *out = x87::fsin(x, &beyond);
+                return true;
+            }
+            return false;
         }
-        return false;
+        r = reduce_half_pi(x, &q);
     }
-    unsigned q;
-    long double r = reduce_half_pi(x, &q);
     switch (which) {
     case Trig::kSin: {
-        long double v = (q & 1) ? x87::fcos(r, &beyond) : x87::fsin(r, &beyond);
+        long double v = (q & 1) ? cos_kernel(r) : sin_kernel(r);
         *out = (q & 2) ? -v : v;
         break;
     }
     case Trig::kCos: {
-        long double v = (q & 1) ? x87::fsin(r, &beyond) : x87::fcos(r, &beyond);
+        long double v = (q & 1) ? sin_kernel(r) : cos_kernel(r);
         *out = ((q + 1) & 2) ? -v : v;
         break;
     }
     case Trig::kTan: {
-        long double t = x87::fptan(r, &beyond);
-        *out = (q & 1) ? -1.0L / t : t;
+        long double s = sin_kernel(r), c = cos_kernel(r);
+        *out = (q & 1) ? -c / s : s / c;
         break;
     }
     }

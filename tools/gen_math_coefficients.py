@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes math/special_coefficients.inc: the coefficient tables of the
 special functions (_erf, _erfc, _gamma and the Bessel functions of orders 0
-and 1), fitted at high precision with mpmath.
+and 1) and of the sine and cosine kernels of sin, cos and tan, fitted at
+high precision with mpmath.
 
 - Chebyshev series (Bessel functions): the expansion coefficients of the
   represented function on [-1, 1], computed by the discrete cosine sum over
   Chebyshev nodes; the first coefficient is twice the mean, as Clenshaw's
   evaluation in the library halves it.
-- Polynomials (_erf, _erfc, _gamma): the interpolating polynomial at the
+- Polynomials (sine and cosine, _erf, _erfc, _gamma): the interpolating polynomial at the
   Chebyshev nodes of the interval of the reduced variable (close to the
   minimax polynomial), in the monomial basis, highest degree first.
 
@@ -199,7 +200,18 @@ CHEBYSHEV = [
     ("kPhase1", lambda e: phase(1, e), 26, "x (theta1(x) - x + 3 pi/4), e = 32/x^2 - 1"),
 ]
 
+def sin_over_r(s):
+    r = mpmath.sqrt(s)
+    return mpf(1) if s == 0 else mpmath.sin(r) / r
+
+
+# The reduced argument of sin, cos and tan reaches a little beyond pi/4.
+TRIG_END = (mp.pi / 4 * mpf("1.0001")) ** 2
+
 POLYNOMIALS = [
+    ("kSinPoly", sin_over_r, (mpf(0), TRIG_END), 8, True, "sin(r)/r in s = r^2, |r| up to pi/4"),
+    ("kCosPoly", lambda s: mpmath.cos(mpmath.sqrt(s)), (mpf(0), TRIG_END), 9, True,
+     "cos(r) in s = r^2, |r| up to pi/4"),
     # name, function, interval of the reduced variable, degree, relative?, what
     ("kErfP1", erf_p1, (mpf(0), mpf(1)), 13, True, "erf(a)/a in s = a^2, a below 1"),
     ("kErfP2", lambda d: mpmath.erfc(d + mpf(1.5)), (mpf(-0.5), mpf(0.5)), 21, True,
