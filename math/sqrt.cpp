@@ -1,5 +1,12 @@
-// sqrt: fsqrt, computed at the precision of the result so that it is
-// rounded once, correctly; a negative argument raises invalid operation.
+// sqrt: fsqrt, which rounds correctly to extended precision; a negative
+// argument raises invalid operation.
+//
+// A float result rounded from the extended root is rounded correctly (64
+// bits are more than twice 24 plus 2).  A double result is too, except
+// where the extended root lies exactly halfway between two doubles (its low
+// 11 bits 100 0000 0000, one root in 2048): there the root is taken again
+// at double precision.  Changing the precision on every call would cost
+// two control word loads, which stall the unit.
 #include "math/math_error.h"
 #include "math/math_functions.h"
 
@@ -7,9 +14,21 @@ namespace vrx {
 
 namespace {
 
+inline bool halfway_to_double(long double r) {
+    return (x87::bits(r).significand & 0x7FF) == 0x400;
+}
+
 template <class T> inline T sqrt_of(const T &x) {
-    MathFrame frame(kRoundedControlWord<T>);
+    MathFrame frame;
     long double r = x87::sqrt(x);
+    if constexpr (sizeof(T) == 8) {
+        if (halfway_to_double(r)) [[unlikely]] {
+            std::uint16_t cw = x87::control_word();
+            x87::load_control_word(kRoundedControlWord<double>);
+            r = x87::sqrt_ordered(x);
+            x87::load_control_word(cw);
+        }
+    }
     return math_finish<T>(frame, MathCall{code_of<T>(kFnSqrt), &x, nullptr, 0, nullptr}, r);
 }
 

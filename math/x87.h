@@ -56,14 +56,24 @@ inline long double rndint_ordered(long double x) {
     return x;
 }
 
-// Rounding points: the value rounded to the precision of the store, read
-// back from memory (the volatile keeps g++ from carrying the extended value).
+// fsqrt ordered after a control word change (the plain form may be merged
+// with an earlier square root of the same value).
+inline long double sqrt_ordered(long double x) {
+    asm volatile("fsqrt" : "+t"(x));
+    return x;
+}
+
+// Rounding points: the value rounded to the precision of the store and
+// read back from memory.  The store is an instruction of its own, so g++
+// can neither skip it nor carry the extended value past it.
 inline double store_double(long double x) {
-    volatile double d = static_cast<double>(x);
+    double d;
+    asm("fstpl %0" : "=m"(d) : "t"(x) : "st");
     return d;
 }
 inline float store_float(long double x) {
-    volatile float f = static_cast<float>(x);
+    float f;
+    asm("fstps %0" : "=m"(f) : "t"(x) : "st");
     return f;
 }
 

@@ -89,3 +89,21 @@ TEST_F(Fpu, CeilAndFloorRestoreTheCallersRounding) {
 }
 
 }  // namespace
+
+// Arguments whose root, rounded to extended precision, lies exactly halfway
+// between two doubles: rounding that again to double gives the wrong
+// neighbour in two of these; sqrt takes the root again at double precision.
+TEST_F(Fpu, SqrtRoundsOnceWhereTheExtendedRootIsHalfway) {
+    struct {
+        double x, root;
+    } const cases[] = {
+        {0x1.4ab2d9d9eebcdp-48, 0x1.22f641c038af1p-24},
+        {0x1.37845f3b80632p+7, 0x1.8f5ed4ccaf052p+3},
+        {0x1.443ac8faa8358p-52, 0x1.201a1f40217f2p-26},
+        {0x1.77e0547e1ef15p+35, 0x1.b6b090b7cc609p+17},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(vrx::sqrt(c.x), c.root) << c.x;
+        EXPECT_EQ(vrx::_control87(0, 0), 0x037Fu);
+    }
+}
