@@ -148,6 +148,11 @@ public:
             x87::clear_exceptions();
         if (caller_cw_ != working_cw_) x87::load_control_word(working_cw_);
     }
+    // The frame of math_compute, which looks at the flags only at the end.
+    struct Deferred {};
+    explicit MathFrame(Deferred) : caller_cw_(x87::control_word()), working_cw_(kWorkingControlWord) {
+        if (caller_cw_ != working_cw_) x87::load_control_word(working_cw_);
+    }
     ~MathFrame() {
         if (caller_cw_ != working_cw_) x87::load_control_word(caller_cw_);
     }
@@ -203,6 +208,27 @@ template <class T> inline T math_finish(const MathFrame &frame, const MathCall &
     T v = round_to<T>(r);
     if (int cause = frame.pending_cause(v)) [[unlikely]]
         return static_cast<T>(frame.fail(call, cause));
+    return v;
+}
+
+// An error-reporting function of precision T whose computation `kernel`
+// (a function object returning the extended result) can run twice.  The
+// status word is read once, after the final store, instead of at entry and
+// at the end (reading it waits for the unit to finish all it was given).
+// Error flags found set may be the program's own, left from before the
+// call: they are cleared and the computation runs again, which gives the
+// same result and now flags of its own only.
+template <class T, class Kernel> inline T math_compute(const MathCall &call, Kernel kernel) {
+    MathFrame frame{MathFrame::Deferred{}};
+    T v = round_to<T>(kernel());
+    if (x87::status_word() & x87::kErrorFlags) [[unlikely]] {
+        x87::clear_exceptions();
+        v = round_to<T>(kernel());
+        if (int cause = frame.pending_cause(v)) return static_cast<T>(frame.fail(call, cause));
+        return v;
+    }
+    if (__builtin_isnan(v)) [[unlikely]]
+        return static_cast<T>(frame.fail(call, kCauseInvalid));
     return v;
 }
 

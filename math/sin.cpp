@@ -76,12 +76,16 @@ inline bool trig_value(Trig which, long double x, long double *out) {
 }
 
 template <class T> inline T trig_of(Trig which, unsigned fn, const T &x) {
-    MathFrame frame;
     MathCall call{code_of<T>(fn), &x, nullptr, 0, nullptr};
-    long double r;
-    if (!trig_value(which, x, &r)) [[unlikely]]
+    if (!(x87::fabs(x) < kTwo63) && !x87::is_inf(x) && !x87::is_nan(x)) [[unlikely]] {
+        MathFrame frame;
         return static_cast<T>(frame.fail(call, kCauseTrigRange));
-    return math_finish<T>(frame, call, r);
+    }
+    return math_compute<T>(call, [which, &x] {
+        long double r;
+        trig_value(which, x, &r);
+        return r;
+    });
 }
 
 }  // namespace

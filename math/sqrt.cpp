@@ -19,17 +19,18 @@ inline bool halfway_to_double(long double r) {
 }
 
 template <class T> inline T sqrt_of(const T &x) {
-    MathFrame frame;
-    long double r = x87::sqrt(x);
-    if constexpr (sizeof(T) == 8) {
-        if (halfway_to_double(r)) [[unlikely]] {
-            std::uint16_t cw = x87::control_word();
-            x87::load_control_word(kRoundedControlWord<double>);
-            r = x87::sqrt_ordered(x);
-            x87::load_control_word(cw);
+    return math_compute<T>(MathCall{code_of<T>(kFnSqrt), &x, nullptr, 0, nullptr}, [&x] {
+        long double r = x87::sqrt_ordered(x);
+        if constexpr (sizeof(T) == 8) {
+            if (halfway_to_double(r)) [[unlikely]] {
+                std::uint16_t cw = x87::control_word();
+                x87::load_control_word(kRoundedControlWord<double>);
+                r = x87::sqrt_ordered(x);
+                x87::load_control_word(cw);
+            }
         }
-    }
-    return math_finish<T>(frame, MathCall{code_of<T>(kFnSqrt), &x, nullptr, 0, nullptr}, r);
+        return r;
+    });
 }
 
 }  // namespace
