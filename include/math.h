@@ -151,6 +151,8 @@ float __powif(float x, int n);
 long double __powil(long double x, int n);
 
 /* Functions beyond ISO C. */
+#include <_vrx/math_records.h>
+
 struct _complex {
     double x; /* real part */
     double y; /* imaginary part */
@@ -170,13 +172,7 @@ double _yn(int n, double x);
 /* The record a math error hook receives.  The hook takes (record, cause,
    function code) and returns nonzero when it dealt with the error; it may
    change retval, which the function then returns. */
-typedef struct MathErrorInfo {
-    int type;
-    char *name;
-    double first_arg;
-    double second_arg;
-    double retval;
-} MathErrorInfo;
+typedef struct __vrx_math_error_info MathErrorInfo;
 
 /* Values of MathErrorInfo.type. */
 #define _DOMAIN 1

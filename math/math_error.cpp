@@ -280,7 +280,7 @@ long double math_error(const MathCall &call, int cause, std::uint16_t caller_cw)
     if (precision == kPrecDouble) {
         MathErrorInfo info;
         info.type = record_type(index, cause, xa, ya);
-        info.name = math_function_name(index);
+        info.name = const_cast<char *>(math_function_name(index));
         info.first_arg = static_cast<double>(xa.value);
         switch (second) {
         case Second::kFloating:
@@ -323,7 +323,7 @@ long double math_error(const MathCall &call, int cause, std::uint16_t caller_cw)
 }
 
 double bessel_report(int type, const char *name, int error, double x, double y, double result) {
-    MathErrorInfo info{type, name, x, y, result};
+    MathErrorInfo info{type, const_cast<char *>(name), x, y, result};
     if (MathErrorHook hook = math_error_hook()) {
         if (hook(&info, 0, 0) != 0) return info.retval;
     }

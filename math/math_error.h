@@ -14,18 +14,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "include/_vrx/math_records.h"
 #include "math/x87.h"
 
 namespace vrx {
 
-// The record the math error hook receives.
-struct MathErrorInfo {
-    int type;
-    const char *name;
-    double first_arg;
-    double second_arg;
-    double retval;
-};
+// The record the math error hook receives (public, include/_vrx/math_records.h).
+using MathErrorInfo = ::__vrx_math_error_info;
 static_assert(sizeof(MathErrorInfo) == 32);
 static_assert(offsetof(MathErrorInfo, name) == 4);
 static_assert(offsetof(MathErrorInfo, first_arg) == 8);
