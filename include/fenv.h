@@ -6,8 +6,10 @@ extern "C" {
 
 /* The floating-point environment of the x87 unit.  These are inline
    functions over the unit's control and status words (float.h has the
-   library's _control87 family).  The math functions clear the exception
-   flags when they return. */
+   library's _control87 family).  A math function that reports an error
+   clears the flags of its computation; a successful one leaves the flags
+   its arithmetic raised (inexact, and underflow for a subnormal result),
+   and clears error flags that were set before it was called. */
 
 typedef unsigned short fexcept_t;
 typedef struct {
