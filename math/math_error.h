@@ -145,7 +145,8 @@ public:
     }
     // The frame of math_compute, which looks at the flags only at the end.
     struct Deferred {};
-    explicit MathFrame(Deferred) : caller_cw_(x87::control_word()), working_cw_(kWorkingControlWord) {
+    explicit MathFrame(Deferred, std::uint16_t working = kWorkingControlWord)
+        : caller_cw_(x87::control_word()), working_cw_(working) {
         if (caller_cw_ != working_cw_) x87::load_control_word(working_cw_);
     }
     ~MathFrame() {
@@ -213,8 +214,9 @@ template <class T> inline T math_finish(const MathFrame &frame, const MathCall &
 // Error flags found set may be the program's own, left from before the
 // call: they are cleared and the computation runs again, which gives the
 // same result and now flags of its own only.
-template <class T, class Kernel> inline T math_compute(const MathCall &call, Kernel kernel) {
-    MathFrame frame{MathFrame::Deferred{}};
+template <class T, class Kernel>
+inline T math_compute(const MathCall &call, Kernel kernel, std::uint16_t working = kWorkingControlWord) {
+    MathFrame frame{MathFrame::Deferred{}, working};
     T v = round_to<T>(kernel());
     if (x87::status_word() & x87::kErrorFlags) [[unlikely]] {
         x87::clear_exceptions();

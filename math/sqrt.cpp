@@ -1,12 +1,7 @@
-// sqrt: fsqrt, which rounds correctly to extended precision; a negative
-// argument raises invalid operation.
-//
-// A float result rounded from the extended root is rounded correctly (64
-// bits are more than twice 24 plus 2).  A double result is too, except
-// where the extended root lies exactly halfway between two doubles (its low
-// 11 bits 100 0000 0000, one root in 2048): there the root is taken again
-// at double precision.  Changing the precision on every call would cost
-// two control word loads, which stall the unit.
+// sqrt: fsqrt computed at the precision of the result, so that it is
+// rounded once, correctly (a root rounded to extended precision and then to
+// double is wrong in one case of about 4000); a negative argument raises
+// invalid operation.
 #include "math/math_error.h"
 #include "math/math_functions.h"
 
@@ -14,23 +9,9 @@ namespace vrx {
 
 namespace {
 
-inline bool halfway_to_double(long double r) {
-    return (x87::bits(r).significand & 0x7FF) == 0x400;
-}
-
 template <class T> inline T sqrt_of(const T &x) {
-    return math_compute<T>(MathCall{code_of<T>(kFnSqrt), &x, nullptr, 0, nullptr}, [&x] {
-        long double r = x87::sqrt_ordered(x);
-        if constexpr (sizeof(T) == 8) {
-            if (halfway_to_double(r)) [[unlikely]] {
-                std::uint16_t cw = x87::control_word();
-                x87::load_control_word(kRoundedControlWord<double>);
-                r = x87::sqrt_ordered(x);
-                x87::load_control_word(cw);
-            }
-        }
-        return r;
-    });
+    return math_compute<T>(MathCall{code_of<T>(kFnSqrt), &x, nullptr, 0, nullptr},
+                           [&x] { return x87::sqrt_ordered(x); }, kRoundedControlWord<T>);
 }
 
 }  // namespace

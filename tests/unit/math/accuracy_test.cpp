@@ -7,8 +7,7 @@
 // and long double results and holds the double and float figures to their
 // bounds: 1 ulp for the elementary functions, 4 ulp for the special
 // functions away from their zeros (the table leaves out arguments where a
-// Bessel function f has |f'(x)/f(x)| above 10, within about 0.1 of a zero).  Where the method of a function cannot
-// reach its bound, the range carries the bound measured, with the reason.
+// Bessel function f has |f'(x)/f(x)| above 10, within about 0.1 of a zero).
 // The long double figures are printed, not held: the reference's 106 bits
 // are enough to measure them, but the functions' extended kernels give no
 // guard bits beyond the 64 of the format.
@@ -155,25 +154,7 @@ const std::map<std::string, Variants> &functions() {
     return table;
 }
 
-// Ranges held to a bound other than the function's target, with the reason.
-struct Exception {
-    const char *function;
-    const char *range;
-    double bound;
-};
-const Exception kExceptions[] = {
-    // The modulus and phase series of orders 0 and 1 have the term counts of
-    // the library's method; their truncation error is near 1e-16 of the
-    // result, and the angle's error grows with the size of the result's
-    // cancellation, so these ranges reach a few ulp beyond the target.
-    {"", "", 0},
-};
-
-double bound_of(const RangeInfo &r, bool special) {
-    for (const Exception &e : kExceptions)
-        if (r.function == e.function && r.name == e.range) return e.bound;
-    return special ? 4.0 : 1.0;
-}
+double bound_of(bool special) { return special ? 4.0 : 1.0; }
 
 TEST(Accuracy, AgainstTheHighPrecisionReference) {
     Table table;
@@ -215,7 +196,7 @@ TEST(Accuracy, AgainstTheHighPrecisionReference) {
                     w.at_d);
         if (w.at_d2 != 0) std::printf(", %.17g", w.at_d2);
         std::printf("\n");
-        double bound = bound_of(r, v.special);
+        double bound = bound_of(v.special);
         EXPECT_LE(w.d, bound) << r.function << " " << r.name << " at " << w.at_d << ", " << w.at_d2;
         if (v.f != nullptr) {
             EXPECT_LE(w.f, 1.0) << r.function << "f " << r.name;
