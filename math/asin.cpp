@@ -9,17 +9,19 @@ namespace vrx {
 namespace {
 
 template <class T> inline T asin_of(const T &x) {
-    MathFrame frame;
-    long double v = x;
-    long double r = x87::patan(v, x87::sqrt((1.0L + v) * (1.0L - v)));
-    return math_finish<T>(frame, MathCall{code_of<T>(kFnAsin), &x, nullptr, 0, nullptr}, r);
+    return math_compute<T>(MathCall{code_of<T>(kFnAsin), &x, nullptr, 0, nullptr}, [&] {
+        long double v = x;
+        long double r = x87::patan(v, x87::sqrt((1.0L + v) * (1.0L - v)));
+        return r;
+    });
 }
 
 template <class T> inline T acos_of(const T &x) {
-    MathFrame frame;
-    long double v = x;
-    long double r = x87::patan(x87::sqrt((1.0L + v) * (1.0L - v)), v);
-    return math_finish<T>(frame, MathCall{code_of<T>(kFnAcos), &x, nullptr, 0, nullptr}, r);
+    return math_compute<T>(MathCall{code_of<T>(kFnAcos), &x, nullptr, 0, nullptr}, [&] {
+        long double v = x;
+        long double r = x87::patan(x87::sqrt((1.0L + v) * (1.0L - v)), v);
+        return r;
+    });
 }
 
 }  // namespace

@@ -8,18 +8,19 @@ namespace vrx {
 namespace {
 
 template <class T> inline T atan_of(const T &x) {
-    MathFrame frame;
-    long double r = x87::patan(x, 1.0L);
-    return math_finish<T>(frame, MathCall{code_of<T>(kFnAtan), &x, nullptr, 0, nullptr}, r);
+    return math_compute<T>(MathCall{code_of<T>(kFnAtan), &x, nullptr, 0, nullptr}, [&] {
+        long double r = x87::patan(x, 1.0L);
+        return r;
+    });
 }
 
 template <class T> inline T atan2_of(const T &y, const T &x) {
-    MathFrame frame;
     MathCall call{code_of<T>(kFnAtan2), &y, &x, 0, nullptr};
-    if (y == 0 && x == 0) [[unlikely]]
+    if (y == 0 && x == 0) [[unlikely]] {
+        MathFrame frame;
         return static_cast<T>(frame.fail(call, kCauseAtan2Domain));
-    long double r = x87::patan(y, x);
-    return math_finish<T>(frame, call, r);
+    }
+    return math_compute<T>(call, [&] { return x87::patan(y, x); });
 }
 
 }  // namespace

@@ -8,9 +8,10 @@ namespace vrx {
 namespace {
 
 template <class T> inline T exp_of(const T &x) {
-    MathFrame frame;
-    long double r = x87::exp2(static_cast<long double>(x) * x87::l2e());
-    return math_finish<T>(frame, MathCall{code_of<T>(kFnExp), &x, nullptr, 0, nullptr}, r);
+    return math_compute<T>(MathCall{code_of<T>(kFnExp), &x, nullptr, 0, nullptr}, [&] {
+        long double r = x87::exp2(static_cast<long double>(x) * x87::l2e());
+        return r;
+    });
 }
 
 }  // namespace

@@ -9,13 +9,14 @@ namespace vrx {
 namespace {
 
 template <class T> inline T fmod_of(const T &x, const T &y) {
-    MathFrame frame;
-    long double r = x, d = y;
-    bool done;
-    do {
-        r = x87::prem(r, d, &done);
-    } while (!done);
-    return math_finish<T>(frame, MathCall{code_of<T>(kFnFmod), &x, &y, 0, nullptr}, r);
+    return math_compute<T>(MathCall{code_of<T>(kFnFmod), &x, &y, 0, nullptr}, [&] {
+        long double r = x, d = y;
+        bool done;
+        do {
+            r = x87::prem(r, d, &done);
+        } while (!done);
+        return r;
+    });
 }
 
 }  // namespace

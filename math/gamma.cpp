@@ -16,15 +16,9 @@ using namespace special;
 constexpr long double kNearOne = 0.015625L;                    // 1/64
 constexpr long double kHalfLnTwoPi = 0.91893853320467274178L;  // ln(2 pi)/2
 
-}  // namespace
-
-double _gamma(double x) {
-    MathFrame frame;
-    MathCall call{kFnGamma, &x, nullptr, 0, nullptr};
-    long double v = x;
+// ln Gamma(v) for v > 0 (or a NaN).
+inline long double log_gamma(long double v) {
     long double r;
-    if (v < 3 && v <= 0) [[unlikely]]
-        return static_cast<double>(frame.fail(call, kCauseGammaDomain));
     if (v < 3 && x87::fabs(1 - v) < kNearOne) {
         long double t = v - 1;
         // + 0 makes the result of x = 1 a positive zero (t Pa(t) is -0).
@@ -51,7 +45,18 @@ double _gamma(double x) {
     } else {
         r = (v - 0.5L) * x87::yl2x(x87::ln2(), v) - v + kHalfLnTwoPi + horner(kGammaPc, 1 / (v * v)) / v;
     }
-    return math_finish<double>(frame, call, r);
+    return r;
+}
+
+}  // namespace
+
+double _gamma(double x) {
+    MathCall call{kFnGamma, &x, nullptr, 0, nullptr};
+    if (x <= 0) [[unlikely]] {
+        MathFrame frame;
+        return static_cast<double>(frame.fail(call, kCauseGammaDomain));
+    }
+    return math_compute<double>(call, [&] { return log_gamma(x); });
 }
 
 }  // namespace vrx

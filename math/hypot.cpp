@@ -9,10 +9,11 @@ namespace vrx {
 namespace {
 
 inline double hypot_of(const double &x, const double &y) {
-    MathFrame frame;
-    long double a = x, b = y;
-    long double r = x87::sqrt(a * a + b * b);
-    return math_finish<double>(frame, MathCall{kFnHypot, &x, &y, 0, nullptr}, r);
+    return math_compute<double>(MathCall{kFnHypot, &x, &y, 0, nullptr}, [&] {
+        long double a = x, b = y;
+        long double r = x87::sqrt(a * a + b * b);
+        return r;
+    });
 }
 
 }  // namespace

@@ -8,9 +8,10 @@ namespace vrx {
 namespace {
 
 template <class T> inline T ldexp_of(const T &x, const int &n) {
-    MathFrame frame;
-    long double r = x87::scale(x, static_cast<long double>(n));
-    return math_finish<T>(frame, MathCall{code_of<T>(kFnLdexp), &x, nullptr, n, nullptr}, r);
+    return math_compute<T>(MathCall{code_of<T>(kFnLdexp), &x, nullptr, n, nullptr}, [&] {
+        long double r = x87::scale(x, static_cast<long double>(n));
+        return r;
+    });
 }
 
 }  // namespace

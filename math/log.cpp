@@ -8,15 +8,17 @@ namespace vrx {
 namespace {
 
 template <class T> inline T log_of(const T &x) {
-    MathFrame frame;
-    long double r = x87::yl2x(x87::ln2(), x);
-    return math_finish<T>(frame, MathCall{code_of<T>(kFnLog), &x, nullptr, 0, nullptr}, r);
+    return math_compute<T>(MathCall{code_of<T>(kFnLog), &x, nullptr, 0, nullptr}, [&] {
+        long double r = x87::yl2x(x87::ln2(), x);
+        return r;
+    });
 }
 
 template <class T> inline T log10_of(const T &x) {
-    MathFrame frame;
-    long double r = x87::yl2x(x87::lg2(), x);
-    return math_finish<T>(frame, MathCall{code_of<T>(kFnLog10), &x, nullptr, 0, nullptr}, r);
+    return math_compute<T>(MathCall{code_of<T>(kFnLog10), &x, nullptr, 0, nullptr}, [&] {
+        long double r = x87::yl2x(x87::lg2(), x);
+        return r;
+    });
 }
 
 }  // namespace

@@ -197,16 +197,6 @@ template <class T> inline T round_to(long double r) {
         return r;
 }
 
-// The common end of an error-reporting function of precision T: the result
-// is rounded to T and the exceptions of the computation are checked.  `call`
-// names the arguments for the error routine.
-template <class T> inline T math_finish(const MathFrame &frame, const MathCall &call, long double r) {
-    T v = round_to<T>(r);
-    if (int cause = frame.pending_cause(v)) [[unlikely]]
-        return static_cast<T>(frame.fail(call, cause));
-    return v;
-}
-
 // An error-reporting function of precision T whose computation `kernel`
 // (a function object returning the extended result) can run twice.  The
 // status word is read once, after the final store, instead of at entry and

@@ -14,11 +14,9 @@ namespace {
 constexpr long double kTwo53 = 9007199254740992.0L;
 
 template <class T> inline T pow_of(const T &x, const T &y) {
-    MathFrame frame;
     MathCall call{code_of<T>(kFnPow), &x, &y, 0, nullptr};
-    long double base = x;
-    long double exponent = y;
-    if (base == 0) [[unlikely]] {
+    if (x == 0) [[unlikely]] {
+        long double exponent = y;
         if (exponent > 0) {
             // A zero base keeps its sign only for an odd integer exponent.
             long double half = x87::rndint(exponent / 2);
@@ -26,24 +24,28 @@ template <class T> inline T pow_of(const T &x, const T &y) {
                        x87::rndint(exponent) == exponent;
             return odd ? x : static_cast<T>(0);
         }
+        MathFrame frame;
         return static_cast<T>(frame.fail(call, kCausePowDomain));
     }
-    bool negate = false;
-    if (base < 0) {
-        long double magnitude = x87::fabs(exponent);
-        if (magnitude >= kTwo53) {
-            // Huge exponents are even integers: (-x)^y = x^y.
-            if (!x87::is_inf(exponent)) base = -base;
-        } else if (x87::rndint(exponent) == exponent) {
-            base = -base;
-            negate = x87::rndint(exponent / 2) * 2 != exponent;
+    return math_compute<T>(call, [&] {
+        long double base = x;
+        long double exponent = y;
+        bool negate = false;
+        if (base < 0) {
+            long double magnitude = x87::fabs(exponent);
+            if (magnitude >= kTwo53) {
+                // Huge exponents are even integers: (-x)^y = x^y.
+                if (!x87::is_inf(exponent)) base = -base;
+            } else if (x87::rndint(exponent) == exponent) {
+                base = -base;
+                negate = x87::rndint(exponent / 2) * 2 != exponent;
+            }
+            // A non-integer exponent leaves the base negative: the logarithm
+            // raises invalid operation.
         }
-        // A non-integer exponent leaves the base negative: the logarithm
-        // raises invalid operation.
-    }
-    long double r = x87::exp2(x87::yl2x(exponent, base));
-    if (negate) r = -r;
-    return math_finish<T>(frame, call, r);
+        long double r = x87::exp2(x87::yl2x(exponent, base));
+        return negate ? -r : r;
+    });
 }
 
 }  // namespace

@@ -9,24 +9,25 @@ namespace vrx {
 namespace {
 
 template <class T> inline T powi_of(const T &x, const int &n) {
-    MathFrame frame;
     MathCall call{code_of<T>(kFnPowi), &x, nullptr, n, nullptr};
-    long double v = x;
     if (n == 0) {
-        if (v == 0 || x87::is_inf(v)) [[unlikely]]
+        if (x == 0 || x87::is_inf(x)) [[unlikely]] {
+            MathFrame frame;
             return static_cast<T>(frame.fail(call, kCausePowDomain));
+        }
         return 1;
     }
-    unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-    long double result = 1.0L, power = v;
-    for (;;) {
-        if (m & 1) result *= power;
-        m >>= 1;
-        if (m == 0) break;
-        power *= power;
-    }
-    if (n < 0) result = 1.0L / result;
-    return math_finish<T>(frame, call, result);
+    return math_compute<T>(call, [&] {
+        unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+        long double result = 1.0L, power = x;
+        for (;;) {
+            if (m & 1) result *= power;
+            m >>= 1;
+            if (m == 0) break;
+            power *= power;
+        }
+        return n < 0 ? 1.0L / result : result;
+    });
 }
 
 }  // namespace

@@ -10,26 +10,28 @@ namespace vrx {
 namespace {
 
 template <class T> inline T sinh_of(const T &x) {
-    MathFrame frame;
-    long double v = x;
-    long double t = x87::fabs(v) * x87::l2e();
-    long double r;
-    if (t < 1.0L) {
-        long double u = x87::f2xm1(t);
-        r = u * (u + 2.0L) / (2.0L * (u + 1.0L));
-    } else {
-        long double e = x87::exp2(t);
-        r = (e - 1.0L / e) / 2.0L;
-    }
-    if (x87::is_negative(v)) r = -r;
-    return math_finish<T>(frame, MathCall{code_of<T>(kFnSinh), &x, nullptr, 0, nullptr}, r);
+    return math_compute<T>(MathCall{code_of<T>(kFnSinh), &x, nullptr, 0, nullptr}, [&] {
+        long double v = x;
+        long double t = x87::fabs(v) * x87::l2e();
+        long double r;
+        if (t < 1.0L) {
+            long double u = x87::f2xm1(t);
+            r = u * (u + 2.0L) / (2.0L * (u + 1.0L));
+        } else {
+            long double e = x87::exp2(t);
+            r = (e - 1.0L / e) / 2.0L;
+        }
+        if (x87::is_negative(v)) r = -r;
+        return r;
+    });
 }
 
 template <class T> inline T cosh_of(const T &x) {
-    MathFrame frame;
-    long double e = x87::exp2(x87::fabs(static_cast<long double>(x)) * x87::l2e());
-    long double r = (e + 1.0L / e) / 2.0L;
-    return math_finish<T>(frame, MathCall{code_of<T>(kFnCosh), &x, nullptr, 0, nullptr}, r);
+    return math_compute<T>(MathCall{code_of<T>(kFnCosh), &x, nullptr, 0, nullptr}, [&] {
+        long double e = x87::exp2(x87::fabs(static_cast<long double>(x)) * x87::l2e());
+        long double r = (e + 1.0L / e) / 2.0L;
+        return r;
+    });
 }
 
 }  // namespace

@@ -10,19 +10,20 @@ namespace {
 constexpr long double kLn2 = 0xb17217f7d1cf79acp-64L;
 
 template <class T> inline T tanh_of(const T &x) {
-    MathFrame frame;
-    long double v = x;
-    long double a = x87::fabs(v);
-    long double r;
-    if (a < kLn2) {
-        long double e1 = x87::f2xm1(v * x87::l2e());
-        long double p = e1 * (e1 + 2.0L);
-        r = p / (p + 2.0L);
-    } else {
-        r = a < 20.0L ? 1.0L - 2.0L / (x87::exp2(2.0L * a * x87::l2e()) + 1.0L) : 1.0L;
-        if (x87::is_negative(v)) r = -r;
-    }
-    return math_finish<T>(frame, MathCall{code_of<T>(kFnTanh), &x, nullptr, 0, nullptr}, r);
+    return math_compute<T>(MathCall{code_of<T>(kFnTanh), &x, nullptr, 0, nullptr}, [&] {
+        long double v = x;
+        long double a = x87::fabs(v);
+        long double r;
+        if (a < kLn2) {
+            long double e1 = x87::f2xm1(v * x87::l2e());
+            long double p = e1 * (e1 + 2.0L);
+            r = p / (p + 2.0L);
+        } else {
+            r = a < 20.0L ? 1.0L - 2.0L / (x87::exp2(2.0L * a * x87::l2e()) + 1.0L) : 1.0L;
+            if (x87::is_negative(v)) r = -r;
+        }
+        return r;
+    });
 }
 
 }  // namespace

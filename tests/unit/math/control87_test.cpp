@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "math/math_functions.h"
+#include "math_test_support.h"
 
 namespace {
+
+using namespace math_test;
 
 std::uint16_t hardware_control_word() {
     std::uint16_t cw;
@@ -105,5 +108,55 @@ TEST_F(Fpu, SqrtRoundsOnceWhereTheExtendedRootIsHalfway) {
     for (const auto &c : cases) {
         EXPECT_EQ(vrx::sqrt(c.x), c.root) << c.x;
         EXPECT_EQ(vrx::_control87(0, 0), 0x037Fu);
+    }
+}
+
+// Error flags the program's own arithmetic left set are not taken for the
+// errors of the next math call, whichever way the function reads the flags.
+TEST_F(Fpu, FlagsLeftByTheProgramAreNotErrors) {
+    HookInstalled hook;
+    volatile double big = 1e308;
+    struct {
+        const char *what;
+        double (*call)();
+        double result;
+    } const cases[] = {
+        {"sin", [] { return vrx::sin(0.5); }, 0x1.eaee8744b05fp-2},
+        {"sqrt", [] { return vrx::sqrt(4.0); }, 2.0},
+        {"exp", [] { return vrx::exp(0.0); }, 1.0},
+        {"ldexp", [] { return vrx::ldexp(1.0, 3); }, 8.0},
+        {"frexp", [] { int e; return vrx::frexp(8.0, &e) * e; }, 2.0},
+    };
+    for (const auto &c : cases) {
+        big = big * 10;  // overflow, and invalid:
+        volatile double nan = big - big;
+        (void)nan;
+        errno_ref() = 0;
+        EXPECT_EQ(c.call(), c.result) << c.what;
+        EXPECT_EQ(errno_ref(), 0) << c.what;
+        EXPECT_EQ(last_hook.calls, 0) << c.what;
+        big = 1e308;
+    }
+    // And an error of the call itself is still found: the computation that
+    // runs again raises its flags again.
+    struct {
+        const char *what;
+        double (*call)();
+        double result;
+        int error;
+    } const errors[] = {
+        {"sqrt(-1)", [] { return vrx::sqrt(-1.0); }, 0.0, 1},
+        {"exp(1000)", [] { return vrx::exp(1000.0); }, __builtin_inf(), 2},
+        {"log(0)", [] { return vrx::log(0.0); }, -__builtin_inf(), 2},
+        {"pow(10, -400)", [] { return vrx::pow(10.0, -400.0); }, 0.0, 2},
+    };
+    int calls = 0;
+    for (const auto &c : errors) {
+        big = big * 10;
+        errno_ref() = 0;
+        EXPECT_EQ(c.call(), c.result) << c.what;
+        EXPECT_EQ(errno_ref(), c.error) << c.what;
+        EXPECT_EQ(last_hook.calls, ++calls) << c.what;
+        big = 1e308;
     }
 }
