@@ -120,6 +120,30 @@ const ErrorCase kCases[] = {
     {"pow(-0, 2)", [] { return vrx::pow(-0.0, 2.0); }, 0.0, 0, kNoHook, "", 0, 0},
     {"_hypot(1e300, 1e300)", [] { return vrx::_hypot(1e300, 1e300); }, 1.4142135623730952e300, 0, kNoHook, "", 0,
      0},
+    // The special functions (the Bessel functions report with cause 0).
+    {"_y0(0)", [] { return vrx::_y0(0.0); }, -kInf, 1, 1, "_y0", 0.0, 0},
+    {"_y1(1e-308)", [] { return vrx::_y1(1e-308); }, -kInf, 2, 4, "_y1", 1e-308, 0},
+    {"_y1(-2)", [] { return vrx::_y1(-2.0); }, -kInf, 1, 1, "_y1", -2.0, 0},
+    {"_jn(5, 1e-20)", [] { return vrx::_jn(5, 1e-20); }, 0.0, 2, 4, "_jn", 5.0, 1e-20},
+    {"_yn(2, 0)", [] { return vrx::_yn(2, 0.0); }, -kInf, 1, 1, "_yn", 2.0, 0.0},
+    {"_yn(-2, 1e300)", [] { return vrx::_yn(-2, 1e300); }, 0.0, 2, 5, "_yn", -2.0, 1e300},
+    {"_yn(200, 1e-3)", [] { return vrx::_yn(200, 1e-3); }, -kInf, 2, 3, "_yn", 200.0, 1e-3},
+    {"_j0(1e16)", [] { return vrx::_j0(1e16); }, 0.0, 2, 5, "_j0", 1e16, 0},
+    {"_j1(-1e16)", [] { return vrx::_j1(-1e16); }, 0.0, 2, 5, "_j1", -1e16, 0},
+    {"_jn(3, 1e16)", [] { return vrx::_jn(3, 1e16); }, 0.0, 2, 5, "_jn", 3.0, 1e16},
+    {"_erfc(30)", [] { return vrx::_erfc(30.0); }, 0.0, 2, 4, "erfc", 30.0, 0},
+    {"_gamma(0)", [] { return vrx::_gamma(0.0); }, kInf, 2, 1, "gamma", 0.0, 0},
+    {"_gamma(-1)", [] { return vrx::_gamma(-1.0); }, kNegNaN, 1, 1, "gamma", -1.0, 0},
+    {"_gamma(1e306)", [] { return vrx::_gamma(1e306); }, kInf, 2, 3, "gamma", 1e306, 0},
+    // The order INT_MIN, whose magnitude is no int: reported with the order
+    // after the sign change, 2^31.
+    {"_jn(INT_MIN, 1)", [] { return vrx::_jn(INT_MIN, 1.0); }, 0.0, 2, 4, "_jn", 2147483648.0, -1.0},
+    {"_jn(INT_MIN, 1e5)", [] { return vrx::_jn(INT_MIN, 1e5); }, 0.0, 2, 4, "_jn", 2147483648.0, -1e5},
+    {"_jn(INT_MAX, 1e5)", [] { return vrx::_jn(INT_MAX, 1e5); }, 0.0, 2, 4, "_jn", 2147483647.0, 1e5},
+    {"_yn(INT_MIN, 1)", [] { return vrx::_yn(INT_MIN, 1.0); }, -kInf, 2, 3, "_yn", 2147483648.0, 1.0},
+    // An order whose values pass the largest double long before the order
+    // is reached: the recurrence stops there.
+    {"_yn(100000, 1000)", [] { return vrx::_yn(100000, 1000.0); }, -kInf, 2, 3, "_yn", 100000.0, 1000.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ErrorTable, ::testing::ValuesIn(kCases));
