@@ -1,5 +1,5 @@
-// sinh and cosh from 2^t, t = |x| log2 e.  For |t| < 1 sinh takes
-// u = 2^t - 1 from f2xm1 and forms u (u + 2) / (2 (u + 1)), which keeps its
+// sinh and cosh from e^|x| (x87::exp_e).  For |x| log2 e < 1 sinh takes
+// u = e^|x| - 1 from f2xm1 and forms u (u + 2) / (2 (u + 1)), which keeps its
 // precision near zero.  Both end with the final store, where results beyond
 // double raise overflow.
 #include "math/math_error.h"
@@ -18,7 +18,7 @@ template <class T> inline T sinh_of(const T &x) {
             long double u = x87::f2xm1(t);
             r = u * (u + 2.0L) / (2.0L * (u + 1.0L));
         } else {
-            long double e = x87::exp2(t);
+            long double e = x87::exp_e(x87::fabs(v));
             r = (e - 1.0L / e) / 2.0L;
         }
         if (x87::is_negative(v)) r = -r;
@@ -28,7 +28,7 @@ template <class T> inline T sinh_of(const T &x) {
 
 template <class T> inline T cosh_of(const T &x) {
     return math_compute<T>(MathCall{code_of<T>(kFnCosh), &x, nullptr, 0, nullptr}, [&] {
-        long double e = x87::exp2(x87::fabs(static_cast<long double>(x)) * x87::l2e());
+        long double e = x87::exp_e(x87::fabs(static_cast<long double>(x)));
         long double r = (e + 1.0L / e) / 2.0L;
         return r;
     });

@@ -189,6 +189,18 @@ inline long double exp2(long double t) {
     return scale(f2xm1(t - n) + 1.0L, n);
 }
 
+// e^x for any x within the extended range.  x = n ln 2 + r with ln 2 split
+// into a 32-bit head (n times it is exact) and an extended tail, so that r
+// keeps every bit; e^x = 2^n (2^(r log2 e) - 1 + 1).  Rounding x log2 e
+// instead would cost |x| 2^-64 of the result.
+inline constexpr long double kLn2Head = 0xb17217f7p-32L;
+inline constexpr long double kLn2Tail = 0xd1cf79abc9e3b398p-96L;
+inline long double exp_e(long double x) {
+    long double n = rndint(x * l2e());
+    long double r = (x - n * kLn2Head) - n * kLn2Tail;
+    return scale(f2xm1(r * l2e()) + 1.0L, n);
+}
+
 // Bits of the three formats.
 inline std::uint64_t bits(double x) {
     std::uint64_t b;
