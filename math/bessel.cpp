@@ -124,33 +124,37 @@ constexpr double kY1Underflow = 3.5307223056414667e-308;
 }  // namespace
 
 double _j0(double x) {
+    special::ExtendedPrecision scope;
     if (x87::fabs(x) > kBesselArgumentLimit) [[unlikely]]
-        return bessel_report(kMathTotalLoss, "_j0", kErrnoRange, x, 0, 0);
+        return scope.report(kMathTotalLoss, "_j0", kErrnoRange, x, 0, 0);
     return x87::store_double(special::j0_kernel(x));
 }
 
 double _j1(double x) {
+    special::ExtendedPrecision scope;
     if (x87::fabs(x) > kBesselArgumentLimit) [[unlikely]]
-        return bessel_report(kMathTotalLoss, "_j1", kErrnoRange, x, 0, 0);
+        return scope.report(kMathTotalLoss, "_j1", kErrnoRange, x, 0, 0);
     return x87::store_double(special::j1_kernel(x));
 }
 
 double _y0(double x) {
+    special::ExtendedPrecision scope;
     if (x <= 0) [[unlikely]]
-        return bessel_report(kMathDomain, "_y0", kErrnoDomain, x, 0, kMinusInfinity);
+        return scope.report(kMathDomain, "_y0", kErrnoDomain, x, 0, kMinusInfinity);
     if (x > kBesselArgumentLimit) [[unlikely]]
-        return bessel_report(kMathTotalLoss, "_y0", kErrnoRange, x, 0, 0);
+        return scope.report(kMathTotalLoss, "_y0", kErrnoRange, x, 0, 0);
     return x87::store_double(special::y0_kernel(x));
 }
 
 double _y1(double x) {
+    special::ExtendedPrecision scope;
     if (x <= kY1Underflow) [[unlikely]] {
-        if (x < 0) return bessel_report(kMathDomain, "_y1", kErrnoDomain, x, 0, kMinusInfinity);
+        if (x < 0) return scope.report(kMathDomain, "_y1", kErrnoDomain, x, 0, kMinusInfinity);
         if (x == 0) return kMinusInfinity;
-        return bessel_report(kMathUnderflow, "_y1", kErrnoRange, x, 0, kMinusInfinity);
+        return scope.report(kMathUnderflow, "_y1", kErrnoRange, x, 0, kMinusInfinity);
     }
     if (x > kBesselArgumentLimit) [[unlikely]]
-        return bessel_report(kMathTotalLoss, "_y1", kErrnoRange, x, 0, 0);
+        return scope.report(kMathTotalLoss, "_y1", kErrnoRange, x, 0, 0);
     return x87::store_double(special::y1_kernel(x));
 }
 

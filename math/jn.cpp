@@ -55,14 +55,15 @@ long double log2_bound(long double n, long double a) {
 }
 
 double jn_general(unsigned order, double x) {
+    special::ExtendedPrecision scope;
     long double n = order;
     long double a = x87::fabs(x);
     double order_arg = order;
     if (a > special::kBesselArgumentLimit)
-        return bessel_report(kMathTotalLoss, "_jn", kErrnoRange, order_arg, x, 0);
+        return scope.report(kMathTotalLoss, "_jn", kErrnoRange, order_arg, x, 0);
     long double p = power_of_16(-64 / n);
     if (2 * x87::sqrt(n) * p > a || (n > a && log2_bound(n, a) < -1100))
-        return bessel_report(kMathUnderflow, "_jn", kErrnoRange, order_arg, x, 0);
+        return scope.report(kMathUnderflow, "_jn", kErrnoRange, order_arg, x, 0);
 
     long double v = x;
     if (a >= n) {
@@ -99,7 +100,7 @@ double jn_general(unsigned order, double x) {
         j1 = special::j1_kernel(v);
     long double result = j1 * product;
     if ((n + 1) * p >= a && x87::fabs(result) < kSmallestNormal)
-        return bessel_report(kMathUnderflow, "_jn", kErrnoRange, order_arg, x, 0);
+        return scope.report(kMathUnderflow, "_jn", kErrnoRange, order_arg, x, 0);
     return x87::store_double(result);
 }
 

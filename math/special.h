@@ -4,6 +4,7 @@
 #ifndef VRX_MATH_SPECIAL_H
 #define VRX_MATH_SPECIAL_H
 
+#include "math/math_error.h"
 #include "math/x87.h"
 
 namespace vrx::special {
@@ -34,6 +35,32 @@ inline long double exp_minus_square(long double a) { return x87::exp2(-(a * a) *
 inline constexpr long double kBesselArgumentLimit = 4503599627370496.0L;  // 2^52
 // Below this magnitude J0 is 1 and J1 is x/2 to double precision.
 inline constexpr long double kBesselTiny = 2.1073424255447014e-08L;
+
+// The Bessel functions compute under the working control word (64-bit
+// precision, round to nearest), whatever the program set, and give the
+// program's control word back when they end; their error reports offer the
+// case to the hook under the program's control word.
+class ExtendedPrecision {
+public:
+    ExtendedPrecision() : caller_cw_(x87::control_word()) {
+        if (caller_cw_ != kWorkingControlWord) x87::load_control_word(kWorkingControlWord);
+    }
+    ~ExtendedPrecision() {
+        if (caller_cw_ != kWorkingControlWord) x87::load_control_word(caller_cw_);
+    }
+    ExtendedPrecision(const ExtendedPrecision &) = delete;
+    ExtendedPrecision &operator=(const ExtendedPrecision &) = delete;
+
+    double report(int type, const char *name, int error, double x, double y, double result) const {
+        if (caller_cw_ != kWorkingControlWord) x87::load_control_word(caller_cw_);
+        double r = bessel_report(type, name, error, x, y, result);
+        if (caller_cw_ != kWorkingControlWord) x87::load_control_word(kWorkingControlWord);
+        return r;
+    }
+
+private:
+    std::uint16_t caller_cw_;
+};
 
 long double j0_kernel(long double x);  // |x| up to 2^52
 long double j1_kernel(long double x);  // |x| up to 2^52

@@ -19,11 +19,12 @@ constexpr double kMinusInfinity = -__builtin_inf();
 }  // namespace
 
 double _yn(int n, double x) {
+    special::ExtendedPrecision scope;
     double order_arg = n;
     if (x <= 0) [[unlikely]]
-        return bessel_report(kMathDomain, "_yn", kErrnoDomain, order_arg, x, kMinusInfinity);
+        return scope.report(kMathDomain, "_yn", kErrnoDomain, order_arg, x, kMinusInfinity);
     if (x > special::kBesselArgumentLimit) [[unlikely]]
-        return bessel_report(kMathTotalLoss, "_yn", kErrnoRange, order_arg, x, 0);
+        return scope.report(kMathTotalLoss, "_yn", kErrnoRange, order_arg, x, 0);
     if (n == 0) return _y0(x);
     // The order's magnitude as unsigned, so that INT_MIN is not negated.
     unsigned order = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
@@ -35,7 +36,7 @@ double _yn(int n, double x) {
     long double q = x87::exp2(4 * (-1024.6514961294722L / (3 * m)));
     bool guarded = !((m + 1) * q < x);
     if (guarded && 2 * x87::sqrt(m * q) > x)
-        return bessel_report(kMathOverflow, "_yn", kErrnoRange, order_arg, x, kMinusInfinity);
+        return scope.report(kMathOverflow, "_yn", kErrnoRange, order_arg, x, kMinusInfinity);
     long double v = x;
     long double prev = special::y0_kernel(v), cur = special::y1_kernel(v);
     for (unsigned k = 1; k < order; ++k) {
@@ -46,9 +47,9 @@ double _yn(int n, double x) {
     }
     if (guarded) {
         if (cur < -kLargest || cur > kLargest)
-            return bessel_report(kMathOverflow, "_yn", kErrnoRange, order_arg, x, kMinusInfinity);
+            return scope.report(kMathOverflow, "_yn", kErrnoRange, order_arg, x, kMinusInfinity);
         if (x87::fabs(cur) < kSmallestNormal)
-            return bessel_report(kMathUnderflow, "_yn", kErrnoRange, order_arg, x, 0);
+            return scope.report(kMathUnderflow, "_yn", kErrnoRange, order_arg, x, 0);
     }
     return x87::store_double(sign * cur);
 }

@@ -74,12 +74,28 @@ TEST_F(Fpu, NinitReinitialisesOnly) {
 }
 
 TEST_F(Fpu, FunctionsComputeIn64BitPrecisionWhateverTheCallerSet) {
-    double reference = vrx::exp(1.0);
-    vrx::_control87(0x0000, 0x0300);  // 24-bit precision
-    double under_single = vrx::exp(1.0);
-    EXPECT_EQ(hardware_control_word(), 0x007F);
-    vrx::_fpreset();
-    EXPECT_EQ(under_single, reference);
+    struct {
+        const char *what;
+        double (*call)();
+    } const cases[] = {
+        {"exp", [] { return vrx::exp(1.0); }},
+        {"sin", [] { return vrx::sin(3.0); }},
+        {"sqrt", [] { return vrx::sqrt(2.0); }},
+        {"_erf", [] { return vrx::_erf(0.5); }},
+        {"_gamma", [] { return vrx::_gamma(4.5); }},
+        {"_j0", [] { return vrx::_j0(1.0); }},
+        {"_y1", [] { return vrx::_y1(7.0); }},
+        {"_jn", [] { return vrx::_jn(5, 2.0); }},
+        {"_yn", [] { return vrx::_yn(3, 2.0); }},
+    };
+    for (const auto &c : cases) {
+        double reference = c.call();
+        vrx::_control87(0x0C00, 0x0F00);  // 24-bit precision, rounding toward zero
+        double under_single = c.call();
+        EXPECT_EQ(hardware_control_word(), 0x0C7F) << c.what;
+        vrx::_fpreset();
+        EXPECT_EQ(under_single, reference) << c.what;
+    }
 }
 
 TEST_F(Fpu, CeilAndFloorRestoreTheCallersRounding) {
@@ -91,11 +107,9 @@ TEST_F(Fpu, CeilAndFloorRestoreTheCallersRounding) {
     EXPECT_EQ(hardware_control_word(), 0x0F7F);
 }
 
-}  // namespace
-
 // Arguments whose root, rounded to extended precision, lies exactly halfway
 // between two doubles: rounding that again to double gives the wrong
-// neighbour in two of these; sqrt takes the root again at double precision.
+// neighbour in two of these; sqrt takes the root at double precision.
 TEST_F(Fpu, SqrtRoundsOnceWhereTheExtendedRootIsHalfway) {
     struct {
         double x, root;
@@ -160,3 +174,5 @@ TEST_F(Fpu, FlagsLeftByTheProgramAreNotErrors) {
         big = 1e308;
     }
 }
+
+}  // namespace
