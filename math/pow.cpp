@@ -9,9 +9,10 @@ namespace vrx {
 
 namespace {
 
-// 2^53 and 2^64: every floating value of at least this magnitude is an
-// even integer in double (respectively extended) precision.
-constexpr long double kTwo53 = 9007199254740992.0L;
+// 2^64: every value of at least this magnitude is an even integer in all
+// three formats.  Below it, the parity of an integer exponent is exact in
+// extended precision (a long double exponent such as 2^53 + 1 is odd).
+constexpr long double kTwo64 = 18446744073709551616.0L;
 
 template <class T> inline T pow_of(const T &x, const T &y) {
     MathCall call{code_of<T>(kFnPow), &x, &y, 0, nullptr};
@@ -20,7 +21,7 @@ template <class T> inline T pow_of(const T &x, const T &y) {
         if (exponent > 0) {
             // A zero base keeps its sign only for an odd integer exponent.
             long double half = x87::rndint(exponent / 2);
-            bool odd = exponent < 18446744073709551616.0L && half * 2 != exponent &&
+            bool odd = exponent < kTwo64 && half * 2 != exponent &&
                        x87::rndint(exponent) == exponent;
             return odd ? x : static_cast<T>(0);
         }
@@ -33,7 +34,7 @@ template <class T> inline T pow_of(const T &x, const T &y) {
         bool negate = false;
         if (base < 0) {
             long double magnitude = x87::fabs(exponent);
-            if (magnitude >= kTwo53) {
+            if (magnitude >= kTwo64) {
                 // Huge exponents are even integers: (-x)^y = x^y.
                 if (!x87::is_inf(exponent)) base = -base;
             } else if (x87::rndint(exponent) == exponent) {

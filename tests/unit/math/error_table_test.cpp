@@ -106,6 +106,13 @@ const ErrorCase kCases[] = {
      from_bits(0xFFF8000000000002ull), 1, 7, "pow", 2.0, from_bits(0xFFF8000000000002ull)},
     // Results the functions give without error.
     {"pow(-1, 1e300) (huge exponents are even)", [] { return vrx::pow(-1.0, 1e300); }, 1.0, 0, kNoHook, "", 0, 0},
+    // Long double exponents are odd integers up to 2^64.
+    {"powl(-1, 2^53 + 1)", [] { return static_cast<double>(vrx::powl(-1.0L, 9007199254740993.0L)); }, -1.0, 0,
+     kNoHook, "", 0, 0},
+    {"powl(-1, 2^64 - 1)", [] { return static_cast<double>(vrx::powl(-1.0L, 18446744073709551615.0L)); }, -1.0, 0,
+     kNoHook, "", 0, 0},
+    {"powl(-1, 2^64)", [] { return static_cast<double>(vrx::powl(-1.0L, 18446744073709551616.0L)); }, 1.0, 0,
+     kNoHook, "", 0, 0},
     {"pow(-2, 1e300)", [] { return vrx::pow(-2.0, 1e300); }, kInf, 2, 3, "pow", -2.0, 1e300},
     {"pow(-0.5, 1e300)", [] { return vrx::pow(-0.5, 1e300); }, 0.0, 2, 4, "pow", -0.5, 1e300},
     {"atan2(1e-310, 1) (subnormal result)", [] { return vrx::atan2(1e-310, 1.0); }, 1e-310, 0, kNoHook, "", 0, 0},
