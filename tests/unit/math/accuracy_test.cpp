@@ -8,9 +8,10 @@
 // bounds: 1 ulp for the elementary functions, 4 ulp for the special
 // functions away from their zeros (the table leaves out arguments where a
 // Bessel function f has |f'(x)/f(x)| above 10, within about 0.1 of a zero).
-// The long double figures are printed, not held: the reference's 106 bits
-// are enough to measure them, but the functions' extended kernels give no
-// guard bits beyond the 64 of the format.
+// The long double figures are held only against regressions, to 8 ulp
+// (powl to 1000): the functions' extended kernels give no guard bits
+// beyond the 64 of the format, and powl's y log2 x scales its error by the
+// size of that product.
 //
 // The report is the test's output:
 //     build/tests/unit_math --gtest_filter='Accuracy.*'
@@ -155,6 +156,7 @@ const std::map<std::string, Variants> &functions() {
 }
 
 double bound_of(bool special) { return special ? 4.0 : 1.0; }
+double long_double_bound(const std::string &function) { return function == "pow" ? 1000.0 : 8.0; }
 
 TEST(Accuracy, AgainstTheHighPrecisionReference) {
     Table table;
@@ -200,6 +202,9 @@ TEST(Accuracy, AgainstTheHighPrecisionReference) {
         EXPECT_LE(w.d, bound) << r.function << " " << r.name << " at " << w.at_d << ", " << w.at_d2;
         if (v.f != nullptr) {
             EXPECT_LE(w.f, 1.0) << r.function << "f " << r.name;
+        }
+        if (v.l != nullptr) {
+            EXPECT_LE(w.l, long_double_bound(r.function)) << r.function << "l " << r.name;
         }
         EXPECT_GT(w.count, 0) << r.function << " " << r.name;
     }
