@@ -145,6 +145,14 @@ double fmod(double x, double y);
 float fmodf(float x, float y);
 long double fmodl(long double x, long double y);
 
+#if defined(_GNU_SOURCE)
+/* Sine and cosine of one argument (the compiler calls these itself when a
+   program takes both). */
+void sincos(double x, double *sine, double *cosine);
+void sincosf(float x, float *sine, float *cosine);
+void sincosl(long double x, long double *sine, long double *cosine);
+#endif
+
 /* x raised to an integer (what the compiler calls for x ** n). */
 double __powi(double x, int n);
 float __powif(float x, int n);
