@@ -1,7 +1,7 @@
-/* The common body of the math benchmarks.  A benchmark file defines
-   BENCH_FN (the function), BENCH_ARGS (1 or 2), BENCH_LO and BENCH_HI (the
-   range of the arguments; the second argument of a two-argument function
-   takes BENCH_LO2 to BENCH_HI2) and includes this file.  The arguments come
+/* The common body of the math benchmarks.  A row of bench/CMakeLists.txt
+   defines BENCH_FN (the function), BENCH_ARGS (1 or 2), BENCH_LO and
+   BENCH_HI (the range of the arguments; the second argument of a
+   two-argument function takes BENCH_LO2 to BENCH_HI2).  The arguments come
    from a fixed sequence made with integer arithmetic only, so the library's
    and the host's builds see the same values; the function is called through
    a volatile pointer so that the compiler cannot inline its own form. */

@@ -4,6 +4,7 @@
 #include <malloc.h>
 #include <setjmp.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <vrx_runtime.h>
@@ -132,6 +133,23 @@ int main(int argc, char **argv) {
     put("integer division by zero: SIGFPE with code ");
     put_number((unsigned long)fault_code);
     put("\n");
+
+    /* Streams: a file written in text mode and read back in binary mode. */
+    FILE *f = fopen("/tmp/vrx-demo-stream.txt", "w");
+    if (f != NULL) {
+        fputs("two\nlines\n", f);
+        long position = ftell(f);
+        fclose(f);
+        f = fopen("/tmp/vrx-demo-stream.txt", "rb");
+        char bytes[32];
+        size_t n = f != NULL ? fread(bytes, 1, sizeof bytes, f) : 0;
+        if (f != NULL) fclose(f);
+        put("stream: \"two\\nlines\\n\" written in text mode is ");
+        put_number((unsigned long)n);
+        put(" bytes in the file (ftell said ");
+        put_number((unsigned long)position);
+        put(")\n");
+    }
 
     atexit(first_registered);
     atexit(goodbye);

@@ -161,10 +161,6 @@ long double __powil(long double x, int n);
 /* Functions beyond ISO C. */
 #include <_vrx/math_records.h>
 
-struct _complex {
-    double x; /* real part */
-    double y; /* imaginary part */
-};
 double _hypot(double x, double y);
 double _cabs(struct _complex z);
 double _erf(double x);

@@ -5,6 +5,7 @@
 
 #include "runtime/runtime_data.h"
 #include "runtime/runtime_lock.h"
+#include "runtime/sys/sys.h"
 
 namespace vrx {
 
@@ -24,9 +25,9 @@ bool commit_to_handle(std::uint32_t handle) {
     std::uint32_t first = 8 + committed * 4;
     std::uint32_t last_page_end = ((8 + handle * 4) / PLAT_PAGE_SIZE + 1) * PLAT_PAGE_SIZE;
     auto *base = reinterpret_cast<char *>(g_table);
-    if (DosSetMem(base + first, last_page_end - first, PLAT_PAG_COMMIT | PLAT_PAG_READ | PLAT_PAG_WRITE) != 0)
+    if (_SysSetMem(base + first, last_page_end - first, kSysMemCommit | kSysMemRead | kSysMemWrite, 0) != 0)
         return false;
-    g_table->committed_entries = committed + (last_page_end - first) / 4;
+    __atomic_store_n(&g_table->committed_entries, committed + (last_page_end - first) / 4, __ATOMIC_RELEASE);
     return true;
 }
 
@@ -34,9 +35,9 @@ bool commit_to_handle(std::uint32_t handle) {
 
 bool handle_table_reserve() {
     void *base = nullptr;
-    if (DosAllocMem(&base, kHandleTableBytes, PLAT_PAG_READ | PLAT_PAG_WRITE) != 0) return false;
-    if (DosSetMem(base, PLAT_PAGE_SIZE, PLAT_PAG_COMMIT | PLAT_PAG_READ | PLAT_PAG_WRITE) != 0) {
-        DosFreeMem(base);
+    if (_SysAllocMem(&base, kHandleTableBytes, kSysMemRead | kSysMemWrite, 0) != 0) return false;
+    if (_SysSetMem(base, PLAT_PAGE_SIZE, kSysMemCommit | kSysMemRead | kSysMemWrite, 0) != 0) {
+        _SysFreeMem(base);
         return false;
     }
     g_table = static_cast<HandleTable *>(base);
@@ -46,21 +47,32 @@ bool handle_table_reserve() {
 
 void handle_table_release() {
     if (g_table == nullptr) return;
-    DosFreeMem(g_table);
+    _SysFreeMem(g_table);
     g_table = nullptr;
+}
+
+std::uint32_t handle_table_committed_entries() {
+    return g_table != nullptr ? __atomic_load_n(&g_table->committed_entries, __ATOMIC_ACQUIRE) : 0;
 }
 
 bool handle_table_set_flags(std::uint32_t handle, std::uint32_t flags) {
     if (g_table == nullptr || handle >= kHandleLimit) return false;
-    if (handle >= g_table->committed_entries && !commit_to_handle(handle)) return false;
+    if (handle >= handle_table_committed_entries() && !commit_to_handle(handle)) return false;
     // The word keeps the 16-bit value sign-extended.
     entries()[handle] = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int16_t>(flags)));
     return true;
 }
 
-std::uint32_t handle_table_get_flags(std::uint32_t handle) {
-    if (g_table == nullptr || handle >= g_table->committed_entries) return 0;
-    return entries()[handle] & 0xFFFF;
+int _get_handle_flags(int fd) {
+    if (g_table == nullptr || fd < 0 || static_cast<std::uint32_t>(fd) >= kHandleLimit) return 0;
+    auto handle = static_cast<std::uint32_t>(fd);
+    if (handle >= handle_table_committed_entries() && !commit_to_handle(handle)) return 0;
+    return static_cast<int>(entries()[handle] & 0xFFFF);
+}
+
+int _is_fd_open(int fd) {
+    std::uint32_t type = 0;
+    return fd >= 0 && _SysQueryHType(static_cast<std::uint32_t>(fd), &type) == 0 ? 1 : 0;
 }
 
 }  // namespace vrx

@@ -2,6 +2,10 @@
 #ifndef VRX_MATH_MATH_FUNCTIONS_H
 #define VRX_MATH_MATH_FUNCTIONS_H
 
+#include <cstddef>
+
+#include "include/_vrx/math_records.h"
+
 namespace vrx {
 
 double log(double x);
@@ -79,10 +83,9 @@ void _fpninit();
 
 // Special functions.
 double _hypot(double x, double y);
-struct ComplexDouble {
-    double x;
-    double y;
-};
+// The complex value of _cabs (public, include/_vrx/math_records.h).
+using ComplexDouble = ::_complex;
+static_assert(sizeof(ComplexDouble) == 16 && offsetof(ComplexDouble, y) == 8);
 double _cabs(ComplexDouble z);
 double _erf(double x);
 double _erfc(double x);

@@ -40,6 +40,11 @@ int _SemClose(RuntimeLock *lock);
 // one-thread mode, and the platform ends it before a second thread runs.
 void sem_set_multiprocessor(bool several_processors);
 void sem_set_one_thread_mode(bool one_thread);
+// For the end of the process, once its other threads are stopped for good:
+// a request without a time-out that would wait for a holder is granted at
+// once, since that holder will never let go.  A request with a time-out
+// still times out (its caller has a way on without the lock's data).
+void sem_set_sole_thread();
 
 // Written only by the functions above.
 extern bool sem_private_bus_locked __attribute__((visibility("hidden")));
@@ -105,6 +110,55 @@ enum class FatalSite : std::uint8_t {
     kTraverseHeapRelease,
     kTraverseRecoverySet,
     kTraverseRecoveryUnset,
+    kSetlocaleRelease,
+    // The stream layer and the handle layer.
+    kFcloseRelease,
+    kFcloseallRelease,
+    kFcloseListRelease,
+    kFcloseallListRelease,
+    kFdopenListRelease,
+    kClearerrRelease,
+    kFeofRelease,
+    kFerrorRelease,
+    kFflushRelease,
+    kFflushEachRelease,
+    kFlushallRelease,
+    kFflushListRelease,
+    kFlushallListRelease,
+    kFgetcRelease,
+    kFgetsRelease,
+    kGetsRelease,
+    kFgetwcRelease,
+    kFgetwsRelease,
+    kUngetwcRelease,
+    kFwideRelease,
+    kFilenoRelease,
+    kFopenListRelease,
+    kFputcRelease,
+    kFputsRelease,
+    kPutsRelease,
+    kFputwcRelease,
+    kFputwsRelease,
+    kFreadRelease,
+    kFwriteRelease,
+    kFreopenRelease,
+    kFreopenListRelease,
+    kFseekRelease,
+    kFsetposRelease,
+    kRewindRelease,
+    kFtellRelease,
+    kFgetposRelease,
+    kPerrorRelease,
+    kSetvbufRelease,
+    kUngetcRelease,
+    kConversionBuffer,
+    kUmaskRelease,
+    kBeginthreadRecord,
+    kPutenvReplaceRelease,
+    kPutenvRemoveRelease,
+    kPutenvAppendRelease,
+    kPutenvUnchangedRelease,
+    kExecpgmRelease,
     kCount,
 };
 
@@ -143,6 +197,54 @@ inline constexpr FatalSiteInfo kFatalSites[] = {
     {"traverse", 5004},
     {"traverse", 5005},
     {"traverse", 5006},
+    {"setlocale", 6101},
+    {"fclose", 50},
+    {"_fcloseall", 74},
+    {"fclose", 58},
+    {"_fcloseall", 92},
+    {"fdopen", 60},
+    {"clearerr", 10},
+    {"feof", 19},
+    {"ferror", 26},
+    {"fflush", 64},
+    {"fflush", 70},
+    {"_flushall", 84},
+    {"fflush", 74},
+    {"_flushall", 88},
+    {"fgetc", 11},
+    {"fgets", 40},
+    {"gets", 60},
+    {"fgetwc", 44},
+    {"fgetws", 55},
+    {"ungetwc", 81},
+    {"fwide", 105},
+    {"fileno", 12},
+    {"fopen", 131},
+    {"fputc", 11},
+    {"fputs", 10},
+    {"puts", 20},
+    {"fputwc", 35},
+    {"fputws", 48},
+    {"fread", 28},
+    {"fwrite", 38},
+    {"freopen", 87},
+    {"freopen", 119},
+    {"fseek", 86},
+    {"fsetpos", 116},
+    {"rewind", 141},
+    {"ftell", 62},
+    {"fgetpos", 70},
+    {"perror", 17},
+    {"setvbuf", 22},
+    {"ungetc", 10},
+    {"__conv_buf", 41},
+    {"umask", 106},
+    {"_beginthread", 238},
+    {"_putenv", 245},
+    {"_putenv", 254},
+    {"_putenv", 271},
+    {"_putenv", 289},
+    {"_execpgm", 152},
 };
 static_assert(sizeof kFatalSites / sizeof kFatalSites[0] == static_cast<unsigned>(FatalSite::kCount));
 
@@ -182,6 +284,10 @@ public:
     LockGuard &operator=(const LockGuard &) = delete;
 
     bool held() const { return held_; }
+
+    // The site a failed release reports, where it depends on the path the
+    // holder took.
+    void set_release_site(FatalSite site) { release_site_ = site; }
 
     // Lets go of the lock before the scope ends (the deferral scope still
     // lasts until then).

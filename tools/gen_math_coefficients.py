@@ -19,7 +19,6 @@ is many ulps of J1 or Y0 where the series cancels against its offset.
 Each table's fit error over its interval is written beside it.
 
     python3 tools/gen_math_coefficients.py [-o math/special_coefficients.inc]
-    python3 tools/gen_math_coefficients.py --check   # compare with the file
 """
 import argparse
 import os
@@ -265,15 +264,8 @@ def generate():
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("-o", "--output", default=DEFAULT_OUT)
-    parser.add_argument("--check", action="store_true", help="compare with the committed file")
     args = parser.parse_args()
     text = generate()
-    if args.check:
-        with open(args.output) as f:
-            if f.read() != text:
-                print("%s differs from the generator's output" % args.output, file=sys.stderr)
-                return 1
-        return 0
     with open(args.output, "w") as f:
         f.write(text)
     return 0

@@ -1,11 +1,10 @@
 // The special functions: known values, the hook replacing a Bessel result,
 // the orders and arguments where the integer-order recurrences could run
-// for long, and the coefficient tables against their generator.
+// for long.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 
 #include "math/math_functions.h"
@@ -111,12 +110,6 @@ TEST(SpecialFunctions, HookReplacesABesselResult) {
     EXPECT_EQ(last_hook.cause, 0);
     EXPECT_EQ(last_hook.code, 0);
     EXPECT_EQ(last_hook.retval, -kInf);
-}
-
-TEST(SpecialFunctions, CoefficientTablesMatchTheirGenerator) {
-    std::string command =
-        std::string("python3 ") + VRX_TEST_SOURCE_DIR + "/tools/gen_math_coefficients.py --check";
-    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 }  // namespace

@@ -1,0 +1,4 @@
+/* Streams: fwrite and fread in text mode, translated by the library; the host has no text mode. */
+#define BENCH_KIND 2
+#define BENCH_TEXT 1
+#include "stdio_bench.h"
