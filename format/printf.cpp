@@ -43,6 +43,8 @@ int to_stream(FILE *f, const char *format, VaList args, Dialect dialect) {
     if (!stream_argument_ok(f)) return -1;
     LockGuard guard(stream_lock(f), FatalSite::kDofmtoRelease);
     if (!guard.held()) return -1;
+    // Byte oriented even when nothing is transferred.
+    if (f->_orientation == 0) f->_orientation = -1;
     StreamSink sink{f, {}};
     Output<char> out{sink.buffer, kStreamBufferSize, drain_to_stream, &sink};
     int result = format_output(out, format, args, dialect);

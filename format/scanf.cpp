@@ -24,6 +24,8 @@ int from_stream(FILE *f, const char *format, VaList args, Dialect dialect) {
     if (f == nullptr) return -1;
     LockGuard guard(stream_lock(f), FatalSite::kGoscanRelease);
     if (!guard.held()) return -1;
+    // Byte oriented even when nothing is transferred.
+    if (f->_orientation == 0) f->_orientation = -1;
     return scan_input(Source{stream_get, stream_unget, f}, format, args, dialect);
 }
 

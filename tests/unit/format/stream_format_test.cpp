@@ -89,3 +89,28 @@ TEST_F(StreamFormat, WideScanf) {
 }
 
 }  // namespace
+
+namespace {
+
+// The narrow functions make the stream byte oriented, even with nothing to
+// write or read; the wide ones make it wide oriented.
+TEST_F(StreamFormat, Orientation) {
+    vrx::FILE *f = open("o1", "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(vrx::fprintf(f, ""), 0);
+    EXPECT_LT(vrx::fwide(f, 0), 0);
+    vrx::fclose(f);
+    f = open("o2", "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(vrx::_fwprintfansi(f, u""), 0);
+    EXPECT_GT(vrx::fwide(f, 0), 0);
+    vrx::fclose(f);
+    dir_.write("o3", "");
+    f = open("o3", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(vrx::fscanf(f, ""), 0);
+    EXPECT_LT(vrx::fwide(f, 0), 0);
+    vrx::fclose(f);
+}
+
+}  // namespace
