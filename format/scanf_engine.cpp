@@ -401,17 +401,19 @@ Outcome Engine<Unit, Src>::integer(const Spec<Unit> &spec, void *target) {
 template <class Unit, class Src>
 Outcome Engine<Unit, Src>::floating(const Spec<Unit> &spec, void *target) {
     bool as_long_double = spec.modifier == 'L' && *xdata::__ms_ld != 1;
-    auto store = [&](long double x) {
+    // The text converts as _atold reads it for a long double target and as
+    // _atofieee reads it otherwise (a float is then the double narrowed).
+    auto convert_text = [&](const char *text) {
         if (target == nullptr) return;
         if (as_long_double)
-            *static_cast<long double *>(target) = x;
+            *static_cast<long double *>(target) = _atold(text);
         else if (spec.modifier == 'l' || spec.modifier == 'L')
-            *static_cast<double *>(target) = static_cast<double>(x);
+            *static_cast<double *>(target) = _atofieee(text);
         else
-            *static_cast<float *>(target) = static_cast<float>(x);
+            *static_cast<float *>(target) = static_cast<float>(_atofieee(text));
     };
     if (spec.width == 0) {
-        store(0.0L);
+        convert_text("0");
         return Outcome::taken;
     }
     if (!skip_space()) return Outcome::end;
@@ -433,7 +435,7 @@ Outcome Engine<Unit, Src>::floating(const Spec<Unit> &spec, void *target) {
         bool whole = word[0] == 'n' ? letters == 3 : (letters == 3 || letters == 8);
         if (!whole) return Outcome::mismatch;
         text[length] = '\0';
-        store(_atold(text));
+        convert_text(text);
         return Outcome::taken;
     }
     const int point = static_cast<unsigned char>(locale_decimal_point_char());
@@ -469,7 +471,7 @@ Outcome Engine<Unit, Src>::floating(const Spec<Unit> &spec, void *target) {
     if (point != '.')
         for (std::size_t i = 0; i < length; ++i)
             if (text[i] == '.') text[i] = static_cast<char>(point);
-    store(_atold(text));
+    convert_text(text);
     return Outcome::taken;
 }
 
