@@ -159,6 +159,10 @@ enum class FatalSite : std::uint8_t {
     kPutenvAppendRelease,
     kPutenvUnchangedRelease,
     kExecpgmRelease,
+    kDofmtoRelease,
+    kWdofmtoRelease,
+    kGoscanRelease,
+    kWgoscanRelease,
     kCount,
 };
 
@@ -245,6 +249,10 @@ inline constexpr FatalSiteInfo kFatalSites[] = {
     {"_putenv", 271},
     {"_putenv", 289},
     {"_execpgm", 152},
+    {"__dofmto", 61},
+    {"__wdofmto", 58},
+    {"__goscan", 29},
+    {"__wgoscan", 47},
 };
 static_assert(sizeof kFatalSites / sizeof kFatalSites[0] == static_cast<unsigned>(FatalSite::kCount));
 
