@@ -138,10 +138,21 @@ struct Place {
     std::uint32_t index;
 };
 
-inline Place place_of(const FILE *f) {
+// The offset of the stream's place in its block: behind the window of
+// bytes it is reading, if it has one.
+inline std::uint32_t current_offset(const FILE *f) {
+    if (f->_cur == nullptr) return f->_memory_offset;
+    return static_cast<std::uint32_t>(reinterpret_cast<unsigned char *>(f->_cur) -
+                                      static_cast<MemoryBlock *>(f->_memory_block)->data);
+}
+
+// The place, with the reading window closed.
+inline Place place_of(FILE *f) {
+    memory_stream_settle(f);
     return {static_cast<MemoryBlock *>(f->_memory_block), f->_memory_offset, f->_position};
 }
 inline void set_place(FILE *f, const Place &p) {
+    f->_cur = nullptr;
     f->_memory_block = p.block;
     f->_memory_offset = p.offset;
     f->_position = p.index;
@@ -156,6 +167,15 @@ inline void step_on(Place &p) {
 }
 
 }  // namespace
+
+void memory_stream_settle(FILE *f) {
+    if (f->_cur != nullptr) {
+        f->_memory_offset = current_offset(f);
+        f->_cur = nullptr;
+    }
+    f->_available = 0;
+    f->_held = 0;
+}
 
 MemoryFile *memory_file_find(const char *name) {
     if (name == nullptr || *name == 0) return nullptr;
@@ -262,6 +282,13 @@ std::uint32_t memory_stream_read(FILE *f, char *dst, std::uint32_t n) {
     }
     step_on(p);
     set_place(f, p);
+    // The rest of the block up to the end of the file is open to the
+    // character functions' inline path (stream_getc_unlocked).
+    std::uint32_t limit = p.block == m->last ? m->last_used : kMemoryBlockData;
+    if (p.offset < limit) {
+        f->_cur = reinterpret_cast<char *>(p.block->data + p.offset);
+        f->_available = limit - p.offset;
+    }
     if (done < n) {
         f->_more_flags |= kMoreHardEnd;
         f->_status |= kStatusEof;
@@ -279,6 +306,13 @@ std::uint32_t memory_stream_write(FILE *f, const char *src, std::uint32_t n) {
     }
     Place p = place_of(f);
     if (f->_access & kAccessAppend) p = {m->last, m->last_used, m->block_count - 1};
+    if (n == 1 && p.offset + 1 < kMemoryBlockData) {
+        // One byte that leaves the block unfilled: fputc's usual case.
+        p.block->data[p.offset++] = static_cast<unsigned char>(*src);
+        if (p.block == m->last && p.offset > m->last_used) m->last_used = p.offset;
+        set_place(f, p);
+        return 1;
+    }
     std::uint32_t done = 0;
     while (done < n) {
         if (p.offset == kMemoryBlockData && p.block->next == nullptr && !append_block(m)) {
@@ -307,6 +341,7 @@ int memory_stream_seek(FILE *f, long offset, int origin) {
         f->_status |= kStatusError;
         return -1;
     }
+    memory_stream_settle(f);
     long long length = memory_file_length(m);
     long long here = static_cast<long long>(f->_position) * kMemoryBlockData + f->_memory_offset;
     long long base = origin == 0 ? 0 : origin == 1 ? here : length;
@@ -344,7 +379,7 @@ long memory_stream_tell(FILE *f) {
     MemoryFile *m = memory_file_of(f);
     LockGuard guard(&m->lock, FatalSite::kTellMemRelease);
     if (!guard.held()) return -1;
-    long long at = static_cast<long long>(f->_position) * kMemoryBlockData + f->_memory_offset - f->_pushback_count;
+    long long at = static_cast<long long>(f->_position) * kMemoryBlockData + current_offset(f) - f->_pushback_count;
     if (at < 0) {
         set_errno(kErrPositionRange);
         return -1;
@@ -357,7 +392,7 @@ int memory_stream_getpos(FILE *f, StreamPosition *pos) {
     LockGuard guard(&m->lock, FatalSite::kTellMemRelease);
     if (!guard.held()) return -1;
     auto *block = static_cast<MemoryBlock *>(f->_memory_block);
-    long long offset = static_cast<long long>(f->_memory_offset) - f->_pushback_count;
+    long long offset = static_cast<long long>(current_offset(f)) - f->_pushback_count;
     if (offset < 0) {
         if (block->previous == nullptr) {
             set_errno(kErrPositionRange);
@@ -378,6 +413,7 @@ int memory_stream_setpos(FILE *f, const StreamPosition *pos) {
         f->_status |= kStatusError;
         return -1;
     }
+    memory_stream_settle(f);
     const void *block = reinterpret_cast<const void *>(static_cast<std::uintptr_t>(pos->_position));
     long long index = pos->_block_offset < kMemoryBlockData ? index_of(m, block) : -1;
     // A place beyond the end (kept from before the file was emptied) is none.
@@ -394,6 +430,7 @@ int memory_stream_rewind(FILE *f) {
     MemoryFile *m = memory_file_of(f);
     LockGuard guard(&m->lock, FatalSite::kRewindMemRelease);
     if (!guard.held()) return -1;
+    memory_stream_settle(f);
     set_place(f, {m->first, 0, 0});
     return 0;
 }

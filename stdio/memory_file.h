@@ -5,9 +5,9 @@
 // runtime block; each memory file's own lock guards its blocks, length and
 // open count.  Order: stream list, memory file list, a stream, its memory
 // file.  A memory stream's position is its block (memory block field), the
-// offset in it (memory offset field) and the number of blocks before it,
-// kept in the position field, so that telling and seeking never walk the
-// block list.
+// offset in it (memory offset field, or cur while a reading window is open,
+// see memory_stream_settle) and the number of blocks before it, kept in the
+// position field, so that telling and seeking never walk the block list.
 #ifndef VRX_STDIO_MEMORY_FILE_H
 #define VRX_STDIO_MEMORY_FILE_H
 
@@ -89,6 +89,13 @@ int memory_stream_close(FILE *f);
 // the bytes moved.
 std::uint32_t memory_stream_read(FILE *f, char *dst, std::uint32_t n);
 std::uint32_t memory_stream_write(FILE *f, const char *src, std::uint32_t n);
+
+// A memory stream that has been reading may hold a window on its block: cur
+// and the available count cover the bytes from its place to the end of the
+// block (or of the file), so that fgetc and fgets take them inline; its
+// place's offset is then cur's.  Settling closes the window, leaving the
+// place in the memory offset field (stream_discard_input does it first).
+void memory_stream_settle(FILE *f);
 
 // Positioning: fseek's target (the pushback already taken off an origin-1
 // offset), ftell's value, fgetpos and fsetpos records, rewind.  The seek

@@ -189,6 +189,49 @@ TEST_F(MemoryFiles, PositionsWithoutWalkingTheBlocks) {
     EXPECT_EQ(vrx::fclose(f), 0);
 }
 
+// Reading characters takes them inline from the block; the place, the
+// pushback and another stream's writes stay right around it.
+TEST_F(MemoryFiles, CharactersFromTheBlockInline) {
+    vrx::FILE *w = mem("c", "wb");
+    std::string data = pattern(5000);
+    for (std::size_t i = 0; i < 4080; ++i) vrx::fputc(static_cast<unsigned char>(data[i]), w);
+    vrx::FILE *r = vrx::fopen("c", "rb");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(vrx::fgetc(r), static_cast<unsigned char>(data[static_cast<std::size_t>(i)]));
+    EXPECT_NE(r->_available, 0u);  // the rest of the block is open to the inline path
+    EXPECT_EQ(vrx::ftell(r), 5);
+    EXPECT_EQ(vrx::ungetc('!', r), '!');
+    EXPECT_EQ(vrx::ftell(r), 4);
+    vrx::StreamPosition at{};
+    EXPECT_EQ(vrx::fgetpos(r, &at), 0);
+    EXPECT_EQ(at._block_offset, 4u);
+    EXPECT_EQ(vrx::fgetc(r), '!');
+    EXPECT_EQ(vrx::fgetc(r), static_cast<unsigned char>(data[5]));
+    char line[32];
+    EXPECT_EQ(vrx::fseek(r, 4070, 0), 0);
+    EXPECT_STREQ(vrx::fgets(line, sizeof line, r), data.substr(4070, 10).c_str());
+    EXPECT_EQ(vrx::feof(r), 1);
+    // The writer goes on past the block: the reader finds the new bytes.
+    vrx::fwrite(data.data() + 4080, 1, data.size() - 4080, w);
+    EXPECT_EQ(vrx::fseek(r, 0, 1), 0);
+    EXPECT_EQ(vrx::ftell(r), 4080);
+    EXPECT_STREQ(vrx::fgets(line, 20, r), data.substr(4080, 19).c_str());
+    EXPECT_EQ(vrx::ftell(r), 4099);
+    EXPECT_EQ(vrx::fsetpos(r, &at), 0);
+    EXPECT_EQ(vrx::fgetc(r), static_cast<unsigned char>(data[4]));
+    EXPECT_EQ(vrx::fclose(w), 0);
+    EXPECT_EQ(vrx::fclose(r), 0);
+    // A reader at the end may write; the place is where reading stopped.
+    vrx::FILE *u = vrx::fopen("c", "r+b");
+    EXPECT_EQ(vrx::fseek(u, 4990, 0), 0);
+    EXPECT_EQ(read_all(u), data.substr(4990));
+    EXPECT_EQ(vrx::fputc('+', u), '+');
+    EXPECT_EQ(vrx::ftell(u), 5001);
+    EXPECT_EQ(vrx::fclose(u), 0);
+    u = vrx::fopen("c", "rb");
+    EXPECT_EQ(read_all(u), data + "+");
+    EXPECT_EQ(vrx::fclose(u), 0);
+}
+
 TEST_F(MemoryFiles, PositionRecords) {
     vrx::FILE *f = mem("p", "w+b");
     std::string data = pattern(9000);
