@@ -110,7 +110,7 @@ FILE *fopen(const char *name, const char *mode) {
         free_dd_options(&dd);
         return nullptr;
     }
-    if (f->_kind == kKindUndecided) f->_kind = memory_file_exists(f->_file_name) ? kKindMemory : kKindFile;
+    if (f->_kind == kKindUndecided) f->_kind = memory_file_listed(f->_file_name) ? kKindMemory : kKindFile;
     bool ok;
     if (f->_kind == kKindMemory) {
         ok = memory_stream_open(f);

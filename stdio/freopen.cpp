@@ -44,7 +44,7 @@ FILE *reopen(FILE *f, const OpenOptions &options, DdOptions *dd) {
     f->_dd_name = nullptr;
     f->_file_name = nullptr;
     stream_fill(f, options, dd);
-    if (f->_kind == kKindUndecided) f->_kind = memory_file_exists(f->_file_name) ? kKindMemory : kKindFile;
+    if (f->_kind == kKindUndecided) f->_kind = memory_file_listed(f->_file_name) ? kKindMemory : kKindFile;
     if (f->_kind == kKindMemory) return memory_stream_open(f) ? f : nullptr;
     bool no_inherit = keep_number ? (state & PLAT_OPEN_FLAGS_NOINHERIT) != 0 : true;
     if (!stream_open_file(f, dd->share, (dd->flags & 1) != 0, no_inherit)) return nullptr;

@@ -184,10 +184,36 @@ MemoryFile *memory_file_find(const char *name) {
     return nullptr;
 }
 
-bool memory_file_exists(const char *name) {
+bool memory_file_exists(const char *name) { return memory_file_find(name) != nullptr; }
+
+bool memory_file_listed(const char *name) {
     LockGuard list(&runtime_globals.file_name_lock, FatalSite::kOpenMemoryListRelease);
     if (!list.held()) return false;
     return memory_file_find(name) != nullptr;
+}
+
+FILE *open_memory_temporary(const char *name) {
+    OpenOptions options;
+    options.text = 0;
+    options.kind = kKindMemory;
+    options.access = kAccessWrite | kAccessUpdate;
+    DdOptions dd;
+    dd.file_name = strdup(name);
+    if (dd.file_name == nullptr) {
+        set_errno(kErrNoMemory);
+        return nullptr;
+    }
+    FILE *f = stream_create(options, &dd);
+    if (f == nullptr) {
+        free(dd.file_name);
+        return nullptr;
+    }
+    f->_flags |= kFlagRemoveAtClose;
+    if (!memory_stream_open(f)) {
+        stream_release(f, false);
+        return nullptr;
+    }
+    return f;
 }
 
 void memory_file_delete(MemoryFile *m) {

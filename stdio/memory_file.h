@@ -77,6 +77,10 @@ void memory_file_delete(MemoryFile *m);
 // temporary memory stream is made by setting the remove-at-close flag on
 // the record before this call.  false with errno set.
 bool memory_stream_open(FILE *f);
+// A temporary stream on a new memory file of that name (binary update,
+// removed at close), as tmpfile opens one when TEMPMEM asks for memory: the
+// stream list lock held; null with errno set.
+FILE *open_memory_temporary(const char *name);
 // Detaches a memory stream from its file: lowers the open count and, for a
 // temporary stream, deletes the file once no stream has it open.  0, or -1
 // with errno 60 when a lock cannot be had.

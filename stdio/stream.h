@@ -177,9 +177,11 @@ int stream_flush(FILE *f);
 // record is released (kept when `keep_record`).
 int stream_close(FILE *f, bool keep_record);
 
-// Whether a memory file of that name exists (stdio/memory_file.cpp; takes
-// the memory file list lock).
+// Whether a memory file of that name exists (stdio/memory_file.cpp): the
+// first form with the file name lock held (it guards the memory file list),
+// the second takes it.
 bool memory_file_exists(const char *name);
+bool memory_file_listed(const char *name);
 
 // The calling thread's 8,192-byte conversion area.
 char *conversion_buffer();

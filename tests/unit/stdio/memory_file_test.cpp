@@ -308,19 +308,7 @@ TEST_F(MemoryFiles, RefusedWhereAFileStreamIsNeeded) {
 TEST_F(MemoryFiles, TemporaryFileGoesWithTheLastClose) {
     auto open_temporary = [](const char *name) {
         vrx::LockGuard list(&vrx::runtime_globals.stream_list_lock, vrx::FatalSite::kFopenListRelease);
-        vrx::OpenOptions options;
-        options.text = 0;
-        options.kind = vrx::kKindMemory;
-        options.access = vrx::kAccessWrite + vrx::kAccessUpdate;
-        vrx::DdOptions dd;
-        EXPECT_TRUE(vrx::parse_file_name(name, &dd));
-        vrx::FILE *f = vrx::stream_create(options, &dd);
-        f->_flags |= vrx::kFlagRemoveAtClose;
-        if (!vrx::memory_stream_open(f)) {
-            vrx::stream_release(f, false);
-            return static_cast<vrx::FILE *>(nullptr);
-        }
-        return f;
+        return vrx::open_memory_temporary(name);
     };
     vrx::FILE *t = open_temporary("T1.CTF");
     ASSERT_NE(t, nullptr);
@@ -335,6 +323,9 @@ TEST_F(MemoryFiles, TemporaryFileGoesWithTheLastClose) {
     // Alone, it goes with its own close.
     t = open_temporary("T2.CTF");
     ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->_kind, 1);
+    EXPECT_EQ(t->_access, 10u);
+    EXPECT_EQ(t->_text, 0);
     EXPECT_EQ(vrx::fclose(t), 0);
     EXPECT_EQ(file("T2.CTF"), nullptr);
 }
