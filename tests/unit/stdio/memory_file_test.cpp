@@ -1,6 +1,7 @@
 // Memory files: blocks and length, streams sharing one file, truncation and
 // extension, positions and their records, temporary memory streams, remove
 // and rename for memory and disk files.
+#include <random>
 #include <string>
 
 #include "stdio/memory_file.h"
@@ -230,6 +231,110 @@ TEST_F(MemoryFiles, CharactersFromTheBlockInline) {
     u = vrx::fopen("c", "rb");
     EXPECT_EQ(read_all(u), data + "+");
     EXPECT_EQ(vrx::fclose(u), 0);
+}
+
+// Two streams on one memory file against a model of the file and of each
+// stream's place: random reads (fgetc, fread, fgets), writes (fputc,
+// fwrite), seeks and tells, each stream switching between reading and
+// writing through a seek.  Whatever one writes, the other reads at once.
+TEST_F(MemoryFiles, TwoStreamsAgainstAModel) {
+    std::mt19937 rng(4088);
+    for (int round = 0; round < 20; ++round) {
+        std::string model = pattern(rng() % 20000);
+        vrx::FILE *seed = mem("two", "wb");
+        vrx::fwrite(model.data(), 1, model.size(), seed);
+        vrx::fclose(seed);
+        struct Side {
+            vrx::FILE *f;
+            std::size_t pos;
+            bool writing;
+            bool at_end;  // the hard end: reads give nothing until a seek
+        } side[2] = {{vrx::fopen("two", "r+b"), 0, false, false}, {vrx::fopen("two", "r+b"), 0, false, false}};
+        ASSERT_NE(side[0].f, nullptr);
+        ASSERT_NE(side[1].f, nullptr);
+        for (int step = 0; step < 400; ++step) {
+            Side &s = side[rng() % 2];
+            std::string label = "round " + std::to_string(round) + " step " + std::to_string(step);
+            unsigned op = rng() % 7;
+            bool write = op == 3 || op == 4;
+            if (op < 5 && write != s.writing) {
+                ASSERT_EQ(vrx::fseek(s.f, 0, 1), 0) << label;
+                s.at_end = false;
+                s.writing = write;
+            }
+            switch (op) {
+            case 0: {  // fgetc
+                int c = vrx::fgetc(s.f);
+                int want = !s.at_end && s.pos < model.size() ? static_cast<unsigned char>(model[s.pos]) : -1;
+                ASSERT_EQ(c, want) << label;
+                if (want == -1)
+                    s.at_end = true;
+                else
+                    ++s.pos;
+                break;
+            }
+            case 1: {  // fread
+                std::size_t n = rng() % 9000;
+                std::string got(n, '\0');
+                got.resize(vrx::fread(got.data(), 1, n, s.f));
+                std::string want = s.at_end || s.pos >= model.size() ? "" : model.substr(s.pos, n);
+                ASSERT_EQ(got, want) << label;
+                s.pos += got.size();
+                if (got.size() < n) s.at_end = true;
+                break;
+            }
+            case 2: {  // fgets
+                char line[64];
+                char *r = vrx::fgets(line, static_cast<int>(rng() % 60 + 2), s.f);
+                if (s.at_end || s.pos >= model.size()) {
+                    ASSERT_EQ(r, nullptr) << label;
+                    s.at_end = true;
+                    break;
+                }
+                ASSERT_NE(r, nullptr) << label;
+                std::size_t n = std::string(line).size();
+                ASSERT_EQ(std::string(line), model.substr(s.pos, n)) << label;
+                s.pos += n;
+                break;
+            }
+            case 3: {  // fputc
+                int c = 'A' + static_cast<int>(rng() % 26);
+                ASSERT_EQ(vrx::fputc(c, s.f), c) << label;
+                if (s.pos == model.size()) model += static_cast<char>(c);
+                else model[s.pos] = static_cast<char>(c);
+                ++s.pos;
+                break;
+            }
+            case 4: {  // fwrite
+                std::string data = pattern(rng() % 9000 + 1);
+                ASSERT_EQ(vrx::fwrite(data.data(), 1, data.size(), s.f), data.size()) << label;
+                if (s.pos + data.size() > model.size()) model.resize(s.pos + data.size());
+                model.replace(s.pos, data.size(), data);
+                s.pos += data.size();
+                break;
+            }
+            case 5: {  // fseek within the file
+                std::size_t to = rng() % (model.size() + 1);
+                int origin = static_cast<int>(rng() % 3);
+                long offset = origin == 0   ? static_cast<long>(to)
+                              : origin == 1 ? static_cast<long>(to) - static_cast<long>(s.pos)
+                                            : static_cast<long>(to) - static_cast<long>(model.size());
+                ASSERT_EQ(vrx::fseek(s.f, offset, origin), 0) << label;
+                s.pos = to;
+                s.at_end = false;
+                break;
+            }
+            case 6:
+                ASSERT_EQ(vrx::ftell(s.f), static_cast<long>(s.pos)) << label;
+                break;
+            }
+        }
+        EXPECT_EQ(vrx::fclose(side[0].f), 0);
+        EXPECT_EQ(vrx::fclose(side[1].f), 0);
+        vrx::FILE *f = vrx::fopen("two", "rb");
+        ASSERT_EQ(read_all(f), model) << "round " << round;
+        vrx::fclose(f);
+    }
 }
 
 TEST_F(MemoryFiles, PositionRecords) {
