@@ -73,6 +73,13 @@ int ferror(FILE *__stream);
 void clearerr(FILE *__stream);
 void perror(const char *__s);
 
+/* Files by name, memory files and disk files alike.  _MemoryFileUsed is 1:
+   fopen's "type=memory" makes files in memory. */
+int remove(const char *__name);
+int _unlink(const char *__name);
+int rename(const char *__old_name, const char *__new_name);
+extern const int _MemoryFileUsed;
+
 /* Wide characters on streams: a single byte, or a lead byte times 256 plus
    its trail byte. */
 #ifndef _VRX_WINT_T

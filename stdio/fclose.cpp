@@ -3,6 +3,7 @@
 #include <vrxplat/vrxplat.h>
 
 #include "runtime/sys/sys.h"
+#include "stdio/memory_file.h"
 #include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 
@@ -34,6 +35,8 @@ int stream_close(FILE *f, bool keep_record) {
             }
             f->_flags &= static_cast<std::uint8_t>(~kFlagRemoveAtClose);
         }
+    } else if (memory_stream_close(f) != 0) {
+        result = -1;
     }
     stream_release(f, keep_record);
     return result;

@@ -3,6 +3,7 @@
 
 #include "heap/heap.h"
 #include "runtime/sys/sys.h"
+#include "stdio/memory_file.h"
 #include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 #include "string/string_functions.h"
@@ -109,12 +110,10 @@ FILE *fopen(const char *name, const char *mode) {
         free_dd_options(&dd);
         return nullptr;
     }
-    if (f->_kind == kKindUndecided) f->_kind = memory_file_exists(f->_file_name) ? kKindMemory : kKindFile;
+    if (f->_kind == kKindUndecided) f->_kind = memory_file_listed(f->_file_name) ? kKindMemory : kKindFile;
     bool ok;
     if (f->_kind == kKindMemory) {
-        // Memory files are not available in this library yet.
-        set_errno(kErrMemoryStream);
-        ok = false;
+        ok = memory_stream_open(f);
     } else {
         ok = stream_open_file(f, dd.share, (dd.flags & 1) != 0, true);
         if (ok && !stream_allocate_buffer(f)) {

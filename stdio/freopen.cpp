@@ -4,6 +4,7 @@
 
 #include "heap/heap.h"
 #include "runtime/sys/sys.h"
+#include "stdio/memory_file.h"
 #include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 #include "string/string_functions.h"
@@ -43,11 +44,8 @@ FILE *reopen(FILE *f, const OpenOptions &options, DdOptions *dd) {
     f->_dd_name = nullptr;
     f->_file_name = nullptr;
     stream_fill(f, options, dd);
-    if (f->_kind == kKindUndecided) f->_kind = memory_file_exists(f->_file_name) ? kKindMemory : kKindFile;
-    if (f->_kind == kKindMemory) {
-        set_errno(kErrMemoryStream);
-        return nullptr;
-    }
+    if (f->_kind == kKindUndecided) f->_kind = memory_file_listed(f->_file_name) ? kKindMemory : kKindFile;
+    if (f->_kind == kKindMemory) return memory_stream_open(f) ? f : nullptr;
     bool no_inherit = keep_number ? (state & PLAT_OPEN_FLAGS_NOINHERIT) != 0 : true;
     if (!stream_open_file(f, dd->share, (dd->flags & 1) != 0, no_inherit)) return nullptr;
     if (keep_number && f->_handle != old_handle) {
@@ -98,9 +96,11 @@ FILE *freopen(const char *name, const char *mode, FILE *f) {
             closed = result == nullptr;
         } else if (f->_dd_name == nullptr && f->_file_name == nullptr) {
             result = change_mode(f, options);
-        } else if ((options.kind == kKindMemory) != (f->_kind == kKindMemory)) {
+        } else if ((options.kind == kKindMemory) != (f->_kind == kKindMemory) && options.kind != kKindUndecided) {
             set_errno(kErrBadMode);
         } else {
+            // A memory stream reopened by its own name stays one.
+            if (f->_kind == kKindMemory) options.kind = kKindMemory;
             const char *own = f->_dd_name != nullptr ? f->_dd_name : f->_file_name;
             // The names are the record's own: parse a copy before they go.
             char *copy = strdup(own);

@@ -2,6 +2,7 @@
 #include <vrxplat/vrxplat.h>
 
 #include "runtime/sys/sys.h"
+#include "stdio/memory_file.h"
 #include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 #include "string/string_functions.h"
@@ -94,11 +95,13 @@ int fseek(FILE *f, long offset, int origin) {
         set_errno(kErrBadSeek);
         return -1;
     }
-    if (f->_kind == kKindMemory) {
-        set_errno(kErrMemoryStream);
-        return -1;
-    }
     if (stream_flush(f) != 0) return -1;
+    if (f->_kind == kKindMemory) {
+        if (memory_stream_seek(f, offset, origin) != 0) return -1;
+        after_move(f);
+        f->_last_op = kOpFlush;
+        return 0;
+    }
     if (seek_file(f, offset, origin) != 0) return -1;
     after_move(f);
     return 0;
@@ -109,6 +112,13 @@ int fsetpos(FILE *f, const StreamPosition *pos) {
     LockGuard guard(stream_lock(f), FatalSite::kFsetposRelease);
     if (!guard.held()) return -1;
     if (!stream_can_position(f)) return -1;
+    if (f->_kind == kKindMemory) {
+        // The record holds a block of the file and the offset in it.
+        if (memory_stream_setpos(f, pos) != 0) return -1;
+        after_move(f);
+        f->_last_op = kOpFlush;
+        return 0;
+    }
     if (static_cast<std::int32_t>(pos->_position) < 0) {
         stream_fail(f, kErrPositionRange);
         return -1;
@@ -139,6 +149,12 @@ void rewind(FILE *f) {
         f->_status &= static_cast<std::uint8_t>(~kStatusError);
     }
     stream_discard_input(f);
+    if (f->_kind == kKindMemory) {
+        if (memory_stream_rewind(f) != 0) return;
+        f->_status = 0;
+        after_move(f);
+        return;
+    }
     std::uint32_t at = 0;
     std::uint32_t rc = _SysSetFilePtr(f->_handle, 0, PLAT_FILE_BEGIN, &at);
     if (rc != 0) {

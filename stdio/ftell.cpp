@@ -2,6 +2,7 @@
 #include <vrxplat/vrxplat.h>
 
 #include "runtime/sys/sys.h"
+#include "stdio/memory_file.h"
 #include "stdio/stdio_functions.h"
 #include "stdio/stream_internal.h"
 
@@ -11,10 +12,7 @@ namespace {
 
 long tell(FILE *f) {
     if (!stream_can_position(f)) return -1;
-    if (f->_kind == kKindMemory) {
-        set_errno(kErrMemoryStream);
-        return -1;
-    }
+    if (f->_kind == kKindMemory) return memory_stream_tell(f);
     std::uint32_t origin = (f->_access & kAccessAppend) && f->_last_op == kOpWrite ? PLAT_FILE_END : PLAT_FILE_CURRENT;
     std::uint32_t here = 0;
     std::uint32_t rc = _SysSetFilePtr(f->_handle, 0, origin, &here);
@@ -59,9 +57,13 @@ int fgetpos(FILE *f, StreamPosition *pos) {
     if (!stream_argument_ok(f)) return -1;
     LockGuard guard(stream_lock(f), FatalSite::kFgetposRelease);
     if (!guard.held()) return -1;
+    if (f->_kind == kKindMemory) {
+        if (!stream_can_position(f)) return -1;
+        return memory_stream_getpos(f, pos);
+    }
     long at = tell(f);
     pos->_position = static_cast<std::uint32_t>(at);
-    pos->_block = 0;
+    pos->_block_offset = 0;
     return at < 0 ? -1 : 0;
 }
 

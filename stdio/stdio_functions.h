@@ -46,6 +46,11 @@ int ferror(FILE *f);
 void clearerr(FILE *f);
 void perror(const char *s);
 
+// Removing and renaming, for memory files and disk files alike.
+int remove(const char *path);
+int _unlink(const char *path);
+int rename(const char *old_name, const char *new_name);
+
 unsigned fgetwc(FILE *f);
 unsigned getwc(FILE *f);
 unsigned getwchar();

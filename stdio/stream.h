@@ -112,10 +112,10 @@ static_assert(offsetof(FILE, _removed_cr) == 4 && offsetof(FILE, _reserved1) == 
               offsetof(FILE, _reserved6) == 110 && offsetof(FILE, _reserved7) == 118 &&
               offsetof(FILE, _reserved10) == 137);
 
-// fpos_t: the byte position for a file stream (the memory file block and
-// the offset in it for a memory stream).
+// fpos_t: the byte position for a file stream; the memory file block and
+// the offset in it for a memory stream (stdio/memory_file.h).
 using StreamPosition = ::_FPOS_T;
-static_assert(sizeof(StreamPosition) == 8 && offsetof(StreamPosition, _block) == 4);
+static_assert(sizeof(StreamPosition) == 8 && offsetof(StreamPosition, _block_offset) == 4);
 
 // The lock sits at a multiple of 4 in a record that is itself aligned to 4.
 inline RuntimeLock *stream_lock(FILE *f) {
@@ -177,8 +177,11 @@ int stream_flush(FILE *f);
 // record is released (kept when `keep_record`).
 int stream_close(FILE *f, bool keep_record);
 
-// Memory files are not built yet: no name is ever found.
-inline bool memory_file_exists(const char *) { return false; }
+// Whether a memory file of that name exists (stdio/memory_file.cpp): the
+// first form with the file name lock held (it guards the memory file list),
+// the second takes it.
+bool memory_file_exists(const char *name);
+bool memory_file_listed(const char *name);
 
 // The calling thread's 8,192-byte conversion area.
 char *conversion_buffer();

@@ -6,6 +6,7 @@
 
 #include "heap/heap.h"
 #include "runtime/sys/sys.h"
+#include "stdio/memory_file.h"
 #include "stdio/stream_internal.h"
 #include "string/string_functions.h"
 
@@ -341,8 +342,10 @@ int stream_getc_slow(FILE *f) {
         return take_pushback(f);
     }
     if (f->_kind == kKindMemory) {
-        set_errno(kErrMemoryStream);
-        return kEof;
+        char c = 0;
+        if (memory_stream_read(f, &c, 1) == 0) return kEof;
+        f->_last_op = kOpRead;
+        return static_cast<unsigned char>(c);
     }
     if (f->_buffer == nullptr) {
         char c = 0;
@@ -397,13 +400,14 @@ int stream_ungetc_unlocked(int c, FILE *f) {
 std::size_t stream_read_unlocked(FILE *f, void *data, std::size_t count) {
     if (count == 0) return 0;
     if (!check_read(f)) return 0;
-    if (f->_kind == kKindMemory) {
-        set_errno(kErrMemoryStream);
-        return 0;
-    }
     auto *dst = static_cast<char *>(data);
     std::size_t done = 0;
     while (f->_pushback_count != 0 && done < count) dst[done++] = static_cast<char>(take_pushback(f));
+    if (f->_kind == kKindMemory) {
+        f->_last_op = kOpRead;
+        if (done < count) done += memory_stream_read(f, dst + done, static_cast<std::uint32_t>(count - done));
+        return done;
+    }
     if (f->_last_op != kOpRead && done == 0 && f->_buffer != nullptr) {
         f->_cur = f->_buffer;
         f->_available = 0;
@@ -441,11 +445,12 @@ std::size_t stream_read_unlocked(FILE *f, void *data, std::size_t count) {
 
 int stream_putc_slow(int c, FILE *f) {
     if (!stream_check_write(f)) return kEof;
-    if (f->_kind == kKindMemory) {
-        set_errno(kErrMemoryStream);
-        return kEof;
-    }
     char ch = static_cast<char>(c);
+    if (f->_kind == kKindMemory) {
+        f->_last_op = kOpWrite;
+        f->_available = 0;
+        return memory_stream_write(f, &ch, 1) == 1 ? (c & 0xFF) : kEof;
+    }
     if (f->_buffer == nullptr) {
         f->_last_op = kOpWrite;
         f->_available = 0;
@@ -466,11 +471,12 @@ int stream_putc_slow(int c, FILE *f) {
 std::size_t stream_write_unlocked(FILE *f, const void *data, std::size_t count) {
     if (count == 0) return 0;
     if (!stream_check_write(f)) return 0;
-    if (f->_kind == kKindMemory) {
-        set_errno(kErrMemoryStream);
-        return 0;
-    }
     const auto *src = static_cast<const char *>(data);
+    if (f->_kind == kKindMemory) {
+        f->_last_op = kOpWrite;
+        f->_available = 0;
+        return memory_stream_write(f, src, static_cast<std::uint32_t>(count));
+    }
     if (f->_buffer == nullptr) {
         f->_last_op = kOpWrite;
         f->_available = 0;

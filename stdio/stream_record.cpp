@@ -4,6 +4,7 @@
 
 #include "heap/heap.h"
 #include "runtime/sys/sys.h"
+#include "stdio/memory_file.h"
 #include "stdio/stream.h"
 #include "string/string_functions.h"
 
@@ -171,6 +172,7 @@ std::uint32_t stream_removed_in_unread(const FILE *f) {
 }
 
 void stream_discard_input(FILE *f) {
+    if (f->_kind == kKindMemory) memory_stream_settle(f);
     f->_more_flags &= static_cast<std::uint8_t>(~kMoreHardEnd);
     f->_pushback_count = 0;
     f->_lookahead = -1;

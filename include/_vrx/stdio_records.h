@@ -51,11 +51,11 @@ typedef struct _FILE {
 } _FILE;
 #pragma pack(pop)
 
-/* A stream position: the byte position in a file (for a memory stream, the
-   memory file's block and the offset in it). */
+/* A stream position: the byte position in a file; for a memory stream, the
+   memory file's block and the offset in it. */
 typedef struct _FPOS_T {
-    unsigned int _position;
-    unsigned int _block;
+    unsigned int _position;      /* the byte position, or the memory block */
+    unsigned int _block_offset;  /* a memory stream's offset in the block */
 } _FPOS_T;
 
 #endif

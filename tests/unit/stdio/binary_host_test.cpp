@@ -7,7 +7,9 @@
 // read directly after a write (or the reverse) fails here, so every switch
 // between reading and writing goes through a seek, as ISO C asks; a
 // failed seek (before the start, after a pushback at the start) sets the
-// error bit here, so pushbacks follow reads only.
+// error bit here, so pushbacks follow reads only.  The same sequences run
+// on a memory file against the host's disk file; a memory stream has no
+// buffer to set.
 #include <cstdio>
 #include <random>
 
@@ -15,7 +17,8 @@
 
 namespace {
 
-class BinaryAgainstHost : public vrx_test::StreamTest {};
+class BinaryAgainstHost : public vrx_test::TargetStreamTest {};
+VRX_ON_DISK_AND_IN_MEMORY(BinaryAgainstHost);
 
 std::string random_bytes(std::mt19937 &rng, std::size_t n) {
     std::string s(n, '\0');
@@ -23,19 +26,19 @@ std::string random_bytes(std::mt19937 &rng, std::size_t n) {
     return s;
 }
 
-TEST_F(BinaryAgainstHost, RandomSequences) {
+TEST_P(BinaryAgainstHost, RandomSequences) {
     std::mt19937 rng(20261231);
     for (int round = 0; round < 40; ++round) {
         std::size_t size = rng() % 30000;
         std::string content = random_bytes(rng, size);
-        dir_.write("mine", content);
+        seed("mine", content);
         dir_.write("host", content);
-        vrx::FILE *mine = open("mine", "r+b");
+        vrx::FILE *mine = open_target("mine", "r+b");
         std::FILE *host = std::fopen(path("host").c_str(), "r+b");
         ASSERT_NE(mine, nullptr);
         ASSERT_NE(host, nullptr);
         std::size_t bufsize = (round % 4) * 3000;  // 0: as opened
-        if (bufsize != 0) {
+        if (bufsize != 0 && !memory()) {
             ASSERT_EQ(vrx::setvbuf(mine, nullptr, 1, bufsize), 0);
             ASSERT_EQ(std::setvbuf(host, nullptr, _IOFBF, bufsize), 0);
         }
@@ -112,7 +115,7 @@ TEST_F(BinaryAgainstHost, RandomSequences) {
         }
         EXPECT_EQ(vrx::fclose(mine), 0);
         EXPECT_EQ(std::fclose(host), 0);
-        ASSERT_EQ(dir_.read("mine"), dir_.read("host")) << "round " << round;
+        ASSERT_EQ(contents("mine"), dir_.read("host")) << "round " << round;
     }
 }
 

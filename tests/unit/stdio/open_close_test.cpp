@@ -71,12 +71,17 @@ TEST_F(OpenClose, ModeStrings) {
     EXPECT_EQ(error_number(), 10);
 }
 
-// The memory-file seam finds no memory file: a "type=memory" stream cannot
-// be opened yet.
-TEST_F(OpenClose, MemoryFilesAreNotAvailable) {
-    EXPECT_EQ(open("mem", "w type=memory"), nullptr);
-    EXPECT_EQ(error_number(), 39);
+// "type=memory" makes a memory stream: unbuffered, no disk file.
+TEST_F(OpenClose, TypeMemoryMakesNoDiskFile) {
+    vrx::FILE *f = open("mem", "w type=memory");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->_kind, 1);
+    EXPECT_EQ(f->_buffering, 3u);
+    EXPECT_EQ(f->_buffer_size, 0u);
+    EXPECT_EQ(vrx::fputs("in memory", f), 0);
+    EXPECT_EQ(vrx::fclose(f), 0);
     EXPECT_FALSE(dir_.exists("mem"));
+    EXPECT_EQ(vrx::remove(path("mem").c_str()), 0);
 }
 
 // The environment seen by getenv, replaced for one test.

@@ -29,6 +29,8 @@ vrx::FILE *full_device_stream() {
 }
 
 class StreamFaults : public vrx_test::StreamTest {};
+class StreamFaultsOnBoth : public vrx_test::TargetStreamTest {};
+VRX_ON_DISK_AND_IN_MEMORY(StreamFaultsOnBoth);
 
 TEST_F(StreamFaults, FullDiskSetsTheErrorBitAndErrno) {
     vrx::FILE *f = vrx::fopen("/dev/full", "wb");
@@ -92,9 +94,9 @@ TEST_F(StreamFaults, HandleClosedUnderTheStream) {
     EXPECT_FALSE(in_stream_list(f));
 }
 
-TEST_F(StreamFaults, WritingAStreamOpenForReading) {
-    dir_.write("r", "data");
-    vrx::FILE *f = open("r", "r");
+TEST_P(StreamFaultsOnBoth, WritingAStreamOpenForReading) {
+    seed("r", "data");
+    vrx::FILE *f = open_target("r", "r");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(vrx::fputc('x', f), -1);
     EXPECT_EQ(error_number(), 40);
@@ -106,9 +108,9 @@ TEST_F(StreamFaults, WritingAStreamOpenForReading) {
     EXPECT_EQ(vrx::fputwc(0x4140, f), 0xFFFFFFFFu);  // the stream's check comes first
     EXPECT_EQ(error_number(), 40);
     EXPECT_EQ(vrx::fclose(f), 0);
-    EXPECT_EQ(dir_.read("r"), "data");
+    EXPECT_EQ(contents("r"), "data");
     // And reading one open for writing.
-    f = open("w", "w");
+    f = open_target("w", "w");
     ASSERT_NE(f, nullptr) << error_number();
     EXPECT_EQ(vrx::fgetc(f), -1);
     EXPECT_EQ(error_number(), 30);

@@ -13,10 +13,12 @@ namespace {
 using vrx_test::error_number;
 
 class Transfer : public vrx_test::StreamTest {};
+class TransferOnBoth : public vrx_test::TargetStreamTest {};
+VRX_ON_DISK_AND_IN_MEMORY(TransferOnBoth);
 
-TEST_F(Transfer, ReadsAndWritesNeedAFlushOrSeekBetween) {
-    dir_.write("u", "abc");
-    vrx::FILE *f = open("u", "r+b");
+TEST_P(TransferOnBoth, ReadsAndWritesNeedAFlushOrSeekBetween) {
+    seed("u", "abc");
+    vrx::FILE *f = open_target("u", "r+b");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(vrx::fgetc(f), 'a');
     EXPECT_EQ(vrx::fputc('X', f), -1);
@@ -33,12 +35,12 @@ TEST_F(Transfer, ReadsAndWritesNeedAFlushOrSeekBetween) {
     EXPECT_EQ(vrx::fgetc(f), -1);
     EXPECT_EQ(vrx::fputc('d', f), 'd');
     EXPECT_EQ(vrx::fclose(f), 0);
-    EXPECT_EQ(dir_.read("u"), "aXcd");
+    EXPECT_EQ(contents("u"), "aXcd");
 }
 
-TEST_F(Transfer, Lines) {
-    dir_.write("l", "first\nsecond line\nlast");
-    vrx::FILE *f = open("l", "r");
+TEST_P(TransferOnBoth, Lines) {
+    seed("l", "first\nsecond line\nlast");
+    vrx::FILE *f = open_target("l", "r");
     char s[8];
     EXPECT_EQ(vrx::fgets(s, 1, f), s);
     EXPECT_STREQ(s, "");
@@ -53,16 +55,16 @@ TEST_F(Transfer, Lines) {
     EXPECT_EQ(vrx::fgets(s, sizeof s, f), nullptr);
     EXPECT_EQ(vrx::feof(f), 1);
     vrx::fclose(f);
-    f = open("o", "w");
+    f = open_target("o", "w");
     EXPECT_EQ(vrx::fputs("a\n", f), 0);
     EXPECT_EQ(vrx::fputs("", f), 0);
     vrx::fclose(f);
-    EXPECT_EQ(dir_.read("o"), "a\r\n");
+    EXPECT_EQ(contents("o"), file_text("a\n"));
 }
 
-TEST_F(Transfer, Pushback) {
-    dir_.write("p", "xy");
-    vrx::FILE *f = open("p", "rb");
+TEST_P(TransferOnBoth, Pushback) {
+    seed("p", "xy");
+    vrx::FILE *f = open_target("p", "rb");
     EXPECT_EQ(vrx::ungetc(-1, f), -1);
     EXPECT_EQ(error_number(), 32);
     EXPECT_EQ(vrx::fgetc(f), 'x');
@@ -79,7 +81,7 @@ TEST_F(Transfer, Pushback) {
     EXPECT_EQ(vrx::feof(f), 0);
     EXPECT_EQ(vrx::fgetc(f), 'z');
     vrx::fclose(f);
-    f = open("w", "w");
+    f = open_target("w", "w");
     vrx::fputc('a', f);
     EXPECT_EQ(vrx::ungetc('a', f), -1);
     EXPECT_EQ(error_number(), 33);
@@ -206,9 +208,9 @@ TEST_F(Transfer, LineBuffering) {
     EXPECT_EQ(dir_.read("b"), "one\n" + big);
 }
 
-TEST_F(Transfer, IndicatorValues) {
-    dir_.write("i", "");
-    vrx::FILE *f = open("i", "r");
+TEST_P(TransferOnBoth, IndicatorValues) {
+    seed("i", "");
+    vrx::FILE *f = open_target("i", "r");
     EXPECT_EQ(vrx::fgetc(f), -1);
     EXPECT_EQ(error_number(), 29);
     EXPECT_EQ(vrx::feof(f), 1);
@@ -224,11 +226,11 @@ TEST_F(Transfer, IndicatorValues) {
 
 // Wide characters with a double-byte code page whose lead bytes are
 // 0x81-0x9F and 0xE0-0xFC.
-TEST_F(Transfer, WideCharactersOverLeadBytes) {
+TEST_P(TransferOnBoth, WideCharactersOverLeadBytes) {
     std::uint8_t table[16] = {0x81, 0x9F, 0xE0, 0xFC};
     std::uint8_t *saved = vrx::runtime_globals.lead_bytes;
     vrx::runtime_globals.lead_bytes = table;
-    vrx::FILE *f = open("w", "wb");
+    vrx::FILE *f = open_target("w", "wb");
     EXPECT_EQ(vrx::fwide(f, 0), 0);
     EXPECT_EQ(vrx::fputwc(0x8140, f), 0x8140u);
     EXPECT_EQ(vrx::fwide(f, -1), 1);  // oriented by the first wide call
@@ -240,8 +242,8 @@ TEST_F(Transfer, WideCharactersOverLeadBytes) {
     const char16_t text[] = {0xE041, 'b', '\n', 0};
     EXPECT_EQ(vrx::fputws(text, f), 0);
     vrx::fclose(f);
-    EXPECT_EQ(dir_.read("w"), "\x81\x40" "A\xE0\x41" "b\n");
-    f = open("w", "rb");
+    EXPECT_EQ(contents("w"), "\x81\x40" "A\xE0\x41" "b\n");
+    f = open_target("w", "rb");
     EXPECT_EQ(vrx::fgetwc(f), 0x8140u);
     EXPECT_EQ(vrx::ungetwc(0x9F50, f), 0x9F50u);
     EXPECT_EQ(vrx::fgetwc(f), 0x9F50u);
@@ -257,8 +259,8 @@ TEST_F(Transfer, WideCharactersOverLeadBytes) {
     EXPECT_EQ(vrx::fgetwc(f), 0xFFFFFFFFu);
     vrx::fclose(f);
     // A lead byte at the end of the file has no trail byte.
-    dir_.write("t", "\x81");
-    f = open("t", "rb");
+    seed("t", "\x81");
+    f = open_target("t", "rb");
     EXPECT_EQ(vrx::fgetwc(f), 0xFFFFFFFFu);
     EXPECT_EQ(error_number(), 52);
     vrx::fclose(f);
@@ -267,8 +269,8 @@ TEST_F(Transfer, WideCharactersOverLeadBytes) {
 
 // The engines' entry points run under the caller's hold of the lock (a
 // second request would wait for ever: the locks are not recursive).
-TEST_F(Transfer, UnlockedEntriesUnderTheCallersLock) {
-    vrx::FILE *f = open("u", "w+");
+TEST_P(TransferOnBoth, UnlockedEntriesUnderTheCallersLock) {
+    vrx::FILE *f = open_target("u", "w+");
     ASSERT_NE(f, nullptr);
     {
         vrx::LockGuard guard(vrx::stream_lock(f), vrx::FatalSite::kFputcRelease);
@@ -292,7 +294,7 @@ TEST_F(Transfer, UnlockedEntriesUnderTheCallersLock) {
         EXPECT_FALSE(vrx::stream_failed(f));
     }
     EXPECT_EQ(vrx::fclose(f), 0);
-    EXPECT_EQ(dir_.read("u"), "ab\r\nc");
+    EXPECT_EQ(contents("u"), file_text("ab\nc"));
 }
 
 }  // namespace
