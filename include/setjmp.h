@@ -9,7 +9,6 @@ extern "C" {
 typedef __vrx_jmp_buf jmp_buf;
 
 int setjmp(jmp_buf __env) __attribute__((__returns_twice__));
-#define setjmp(env) setjmp(env)
 void longjmp(jmp_buf __env, int __value) __attribute__((__noreturn__));
 
 #ifdef __cplusplus

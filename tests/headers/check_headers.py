@@ -5,6 +5,11 @@ self-contained: every public header compiles alone and included twice, and
 all of them together, in each C and C++ mode, with -pedantic and warnings in
 the headers themselves (-Wsystem-headers) as errors.
 
+strict-names: in a strict mode (-std=c11) each standard header defines no
+macro beyond the standard's names for it, the names it reserves (E... in
+errno.h, LC_... in locale.h, is... and to... in ctype.h) and reserved
+names (a leading underscore), so no program's own names are taken.
+
 match-host: the integer limits, the constant macros, the printf and scanf
 specifiers and the stdint types of limits.h, stdint.h and inttypes.h agree
 with the host's C library for i386 (compiled with -funsigned-char as the
@@ -72,6 +77,65 @@ def self_contained(args):
     for f in failures:
         print(f)
     print("%d headers, %d failures" % (len(headers), len(failures)))
+    return 1 if failures else 0
+
+
+# The macros a standard header may define in a strict mode: the standard's
+# names and the prefixes it reserves for the header, as regular expressions.
+STRICT_MACROS = {
+    "assert.h": r"assert|static_assert",
+    "ctype.h": r"(is|to)[a-z]\w*",
+    # _doserrno (a name reserved at file scope only) is the system error
+    # code every program of the platform reads; it stays.
+    "errno.h": r"errno|E[0-9A-Z]\w*|_doserrno",
+    "inttypes.h": r"(PRI|SCN)[a-zX]\w*|U?INT\w*_(MIN|MAX|C)|PTRDIFF_(MIN|MAX)|SIG_ATOMIC_(MIN|MAX)|SIZE_MAX"
+                  r"|W(CHAR|INT)_(MIN|MAX)",
+    "iso646.h": r"and|and_eq|bitand|bitor|compl|not|not_eq|or|or_eq|xor|xor_eq",
+    "limits.h": r"CHAR_BIT|S?CHAR_(MIN|MAX)|UCHAR_MAX|MB_LEN_MAX|(SHRT|INT|LONG|LLONG)_(MIN|MAX)|U(SHRT|INT|LONG|LLONG)_MAX",
+    "locale.h": r"NULL|LC_[A-Z]\w*",
+    "setjmp.h": r"setjmp",
+    "signal.h": r"SIG_?[A-Z]\w*",
+    "stdalign.h": r"alignas|alignof",
+    "stdarg.h": r"va_(start|arg|end|copy)",
+    "stdatomic.h": r"ATOMIC_[A-Z]\w*|atomic_[a-z]\w*|memory_order_[a-z]\w*|kill_dependency",
+    "stdbool.h": r"bool|true|false",
+    "stddef.h": r"NULL|offsetof",
+    "stdint.h": r"U?INT\w*_(MIN|MAX|C)|PTRDIFF_(MIN|MAX)|SIG_ATOMIC_(MIN|MAX)|SIZE_MAX|W(CHAR|INT)_(MIN|MAX)",
+    "stdlib.h": r"NULL|EXIT_(SUCCESS|FAILURE)|RAND_MAX|MB_CUR_MAX",
+    "stdnoreturn.h": r"noreturn",
+    "string.h": r"NULL",
+    "time.h": r"NULL|CLOCKS_PER_SEC",
+    "wchar.h": r"NULL|WCHAR_(MIN|MAX)|WEOF",
+    "wctype.h": r"WEOF",
+}
+# Headers a standard header includes, whose names it may bring along.
+STRICT_INCLUDES = {"inttypes.h": ["stdint.h"], "wchar.h": ["wctype.h"]}
+
+
+def defined_macros(driver, mode, text, work):
+    path = os.path.join(work, "macros.c")
+    with open(path, "w") as f:
+        f.write(text)
+    out = subprocess.run([driver, mode, "-dM", "-E", path], capture_output=True, text=True, check=True).stdout
+    return set(re.findall(r"^#define (\w+)", out, re.M))
+
+
+def strict_names(args):
+    failures = []
+    with tempfile.TemporaryDirectory() as work:
+        for mode in ["-std=c99", "-std=c11"]:
+            predefined = defined_macros(args.vrxcc, mode, "", work)
+            for header, allowed in sorted(STRICT_MACROS.items()):
+                if header in C11_HEADERS and mode == "-std=c99":
+                    continue
+                pattern = re.compile("(%s)$" % "|".join([allowed] + [STRICT_MACROS[h] for h in
+                                                                     STRICT_INCLUDES.get(header, [])]))
+                for name in sorted(defined_macros(args.vrxcc, mode, "#include <%s>\n" % header, work) - predefined):
+                    if not re.match(r"_[A-Z_]", name) and not pattern.match(name):
+                        failures.append("%s %s defines %s" % (mode, header, name))
+    for f in failures:
+        print(f)
+    print("%d headers, %d failures" % (len(STRICT_MACROS), len(failures)))
     return 1 if failures else 0
 
 
@@ -150,12 +214,12 @@ def match_host(args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("check", choices=["self-contained", "match-host"])
+    parser.add_argument("check", choices=["self-contained", "strict-names", "match-host"])
     parser.add_argument("--include-dir", required=True)
     parser.add_argument("--vrxcc", required=True)
     parser.add_argument("--vrxcxx", required=True)
     args = parser.parse_args()
-    return self_contained(args) if args.check == "self-contained" else match_host(args)
+    return {"self-contained": self_contained, "strict-names": strict_names, "match-host": match_host}[args.check](args)
 
 
 if __name__ == "__main__":
