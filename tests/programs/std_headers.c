@@ -171,6 +171,11 @@ CHECK(SAME_TYPE(TYPE_OF(UINTMAX_C(1)), uintmax_t) && UINT64_C(184467440737095516
 #error "a stdint limit is wrong in #if"
 #endif
 
+/* What the implementation leaves out is announced before any header. */
+#if !defined(__STDC_NO_THREADS__) || !defined(__STDC_NO_COMPLEX__) || defined(__STDC_ISO_10646__)
+#error "stdc-predef.h is not in effect"
+#endif
+
 /* errno.h: the library's own numbers. */
 CHECK(EDOM == 1 && ERANGE == 2 && EILSEQ == 52 && EOS2ERR == 60);
 CHECK(EBUSY == 9 && ENOMEM == 13 && EEXIST == 16 && ENOENT == 23 && EACCES == 24 && EMFILE == 25);
