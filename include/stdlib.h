@@ -100,5 +100,18 @@ extern unsigned char _osmode;
 
 #ifdef __cplusplus
 }
+
+/* The overloads C++ adds, so that abs of a long long is not cut to int
+   (left out for the library's check of the C declarations). */
+#ifndef __VRX_C_DECLARATIONS_ONLY
+extern "C++" {
+inline long abs(long __value) { return labs(__value); }
+inline ldiv_t div(long __numerator, long __denominator) { return ldiv(__numerator, __denominator); }
+#if __VRX_C99
+inline long long abs(long long __value) { return llabs(__value); }
+inline lldiv_t div(long long __numerator, long long __denominator) { return lldiv(__numerator, __denominator); }
+#endif
+}
+#endif
 #endif
 #endif

@@ -2,7 +2,7 @@
 // and in the compiler's default mode, with -pedantic and warnings in the
 // headers): C linkage, no macro standing for a function, the same types and
 // limits as in C, and stdio.h's and wchar.h's declarations of the wide
-// stream functions agreeing.
+// stream functions agreeing, and the overloads C++ adds to stdlib.h.
 #include <assert.h>
 #include <ctype.h>
 #include <errno.h>
@@ -63,6 +63,9 @@ int main() {
     ok = ok && wide_readers[0] != 0 && wide_readers[1] != 0 && orientation != 0;
     ok = ok && strlen("abc") == 3 && wcslen(L"abcd") == 4 && abs(-2) == 2 && iswdigit(L'3');
     ok = ok && strtoimax("-42", NULL, 10) == -42 && imaxabs(-7) == 7;
+    // The C++ overloads: a long long keeps its width.
+    ok = ok && abs(-5000000000LL) == 5000000000LL && abs(-3L) == 3L && div(-7000000000LL, 2LL).quot == -3500000000LL;
+    ok = ok && div(7L, 2L).rem == 1L;
     errno = 0;
     ok = ok && signal(0, SIG_IGN) == SIG_ERR && errno == EINVAL;
     ok = ok && setlocale(LC_ALL, NULL) != NULL;
