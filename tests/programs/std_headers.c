@@ -254,7 +254,7 @@ static int check_specifiers(void) {
     return r;
 }
 
-#ifdef __STRICT_ANSI__
+#if defined(__STRICT_ANSI__) && !defined(_POSIX_C_SOURCE)
 /* In a strict mode the headers declare only the standard's names, so a
    program may have functions of its own under names the library also uses
    (with other types here, which would clash with a declaration). */
@@ -270,8 +270,22 @@ static int own_names(void) {
     struct dtconv d = {5};
     return strrev(-1) + stricmp(0) + strdup(0) + wcwidth(0) + strptime(0) + d.own == 1 + 1 + 2 + 3 + 4 + 5;
 }
+#elif defined(_POSIX_C_SOURCE) && defined(__STRICT_ANSI__)
+/* A strict mode with _POSIX_C_SOURCE brings back the POSIX names, and
+   only those. */
+static int stricmp(int x) { return x + 1; }
+static int own_names(void) {
+    char *(*duplicate)(const char *) = strdup;
+    char *(*parse)(const char *, const char *, struct tm *) = strptime;
+    int (*width)(wint_t) = wcwidth;
+    return duplicate != 0 && parse != 0 && width != 0 && stricmp(0) == 1 && isascii('a');
+}
 #else
-static int own_names(void) { return 1; }
+static int own_names(void) {
+    int (*compare)(const char *, const char *) = stricmp;
+    char *(*reverse)(char *) = strrev;
+    return compare != 0 && reverse != 0 && CLK_TCK == CLOCKS_PER_SEC;
+}
 #endif
 
 static int sum_arguments(int first, ...) {
