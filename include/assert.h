@@ -7,13 +7,15 @@ extern "C" {
 #endif
 /* Writes runtime message 101 (the expression, the file and the line) to the
    message handle and calls abort. */
-void _assert(const char *expression, const char *file, unsigned int line) __attribute__((noreturn));
+void _assert(const char *__expression, const char *__file, unsigned int __line) __attribute__((__noreturn__));
 #ifdef __cplusplus
 }
 #endif
-#if !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L && __STDC_VERSION__ < 202311L
-#define static_assert _Static_assert
 #endif
+
+#if !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L && __STDC_VERSION__ < 202311L
+#undef static_assert
+#define static_assert _Static_assert
 #endif
 
 #undef assert

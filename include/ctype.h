@@ -1,5 +1,7 @@
+/* ctype: character classes and case mapping of the current locale. */
 #ifndef _VRX_CTYPE_H
 #define _VRX_CTYPE_H
+#include <_vrx/features.h>
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -25,20 +27,20 @@ extern const short *_tolowtbl;
 #define _IS_ALNUM 0x0800
 #define _IS_BLANK 0x1000
 
-int isalnum(int c);
-int isalpha(int c);
-int isblank(int c);
-int iscntrl(int c);
-int isdigit(int c);
-int isgraph(int c);
-int islower(int c);
-int isprint(int c);
-int ispunct(int c);
-int isspace(int c);
-int isupper(int c);
-int isxdigit(int c);
-int toupper(int c);
-int tolower(int c);
+int isalnum(int __c);
+int isalpha(int __c);
+int isblank(int __c);
+int iscntrl(int __c);
+int isdigit(int __c);
+int isgraph(int __c);
+int islower(int __c);
+int isprint(int __c);
+int ispunct(int __c);
+int isspace(int __c);
+int isupper(int __c);
+int isxdigit(int __c);
+int toupper(int __c);
+int tolower(int __c);
 
 #ifndef __cplusplus
 /* One table load and one mask. */
@@ -58,9 +60,11 @@ int tolower(int c);
 #define tolower(c) ((int)_tolowtbl[(c)])
 #endif
 
+#if __VRX_POSIX
 /* ASCII helpers. */
 #define isascii(c) ((unsigned)(c) < 128)
 #define toascii(c) ((c) & 0x7f)
+#endif
 
 #ifdef __cplusplus
 }

@@ -1,10 +1,12 @@
 #ifndef _VRX_INTTYPES_H
 #define _VRX_INTTYPES_H
 #include <stdint.h>
-#include <stdlib.h>
+#define __VRX_NEED_WCHAR_T
+#include <_vrx/size_t.h>
 
 /* Conversion specifiers of the exact-width, least, fast, greatest-width and
-   pointer-sized integers: int32_t is int, int64_t long long. */
+   pointer-sized integers: int32_t is int, int64_t long long, the fast types
+   of 16 and 32 bits are int. */
 #define PRId8 "d"
 #define PRIdLEAST8 "d"
 #define PRIdFAST8 "d"
@@ -94,7 +96,7 @@
 #define SCNdFAST8 "hhd"
 #define SCNd16 "hd"
 #define SCNdLEAST16 "hd"
-#define SCNdFAST16 "hd"
+#define SCNdFAST16 "d"
 #define SCNd32 "d"
 #define SCNdLEAST32 "d"
 #define SCNdFAST32 "d"
@@ -108,7 +110,7 @@
 #define SCNiFAST8 "hhi"
 #define SCNi16 "hi"
 #define SCNiLEAST16 "hi"
-#define SCNiFAST16 "hi"
+#define SCNiFAST16 "i"
 #define SCNi32 "i"
 #define SCNiLEAST32 "i"
 #define SCNiFAST32 "i"
@@ -122,7 +124,7 @@
 #define SCNoFAST8 "hho"
 #define SCNo16 "ho"
 #define SCNoLEAST16 "ho"
-#define SCNoFAST16 "ho"
+#define SCNoFAST16 "o"
 #define SCNo32 "o"
 #define SCNoLEAST32 "o"
 #define SCNoFAST32 "o"
@@ -136,7 +138,7 @@
 #define SCNuFAST8 "hhu"
 #define SCNu16 "hu"
 #define SCNuLEAST16 "hu"
-#define SCNuFAST16 "hu"
+#define SCNuFAST16 "u"
 #define SCNu32 "u"
 #define SCNuLEAST32 "u"
 #define SCNuFAST32 "u"
@@ -150,7 +152,7 @@
 #define SCNxFAST8 "hhx"
 #define SCNx16 "hx"
 #define SCNxLEAST16 "hx"
-#define SCNxFAST16 "hx"
+#define SCNxFAST16 "x"
 #define SCNx32 "x"
 #define SCNxLEAST32 "x"
 #define SCNxFAST32 "x"
@@ -164,20 +166,36 @@
 extern "C" {
 #endif
 
-typedef struct { intmax_t quot; intmax_t rem; } imaxdiv_t;
+typedef struct {
+    intmax_t quot;
+    intmax_t rem;
+} imaxdiv_t;
 
-static __inline__ intmax_t imaxabs(intmax_t value) { return value < 0 ? -value : value; }
-static __inline__ imaxdiv_t imaxdiv(intmax_t numerator, intmax_t denominator) {
-    imaxdiv_t r;
-    r.quot = numerator / denominator;
-    r.rem = numerator % denominator;
-    return r;
+/* The library's functions of long long serve intmax_t, so these are
+   defined here over them. */
+__extension__ long long strtoll(const char *__s, char **__end, int __radix);
+__extension__ unsigned long long strtoull(const char *__s, char **__end, int __radix);
+__extension__ long long wcstoll(const wchar_t *__s, wchar_t **__end, int __radix);
+__extension__ unsigned long long wcstoull(const wchar_t *__s, wchar_t **__end, int __radix);
+
+static __inline__ intmax_t imaxabs(intmax_t __value) { return __value < 0 ? -__value : __value; }
+static __inline__ imaxdiv_t imaxdiv(intmax_t __numerator, intmax_t __denominator) {
+    imaxdiv_t __r;
+    __r.quot = __numerator / __denominator;
+    __r.rem = __numerator % __denominator;
+    return __r;
 }
-static __inline__ intmax_t strtoimax(const char *s, char **end, int radix) { return strtoll(s, end, radix); }
-static __inline__ uintmax_t strtoumax(const char *s, char **end, int radix) { return strtoull(s, end, radix); }
-static __inline__ intmax_t wcstoimax(const wchar_t *s, wchar_t **end, int radix) { return wcstoll(s, end, radix); }
-static __inline__ uintmax_t wcstoumax(const wchar_t *s, wchar_t **end, int radix) {
-    return wcstoull(s, end, radix);
+static __inline__ intmax_t strtoimax(const char *__s, char **__end, int __radix) {
+    return strtoll(__s, __end, __radix);
+}
+static __inline__ uintmax_t strtoumax(const char *__s, char **__end, int __radix) {
+    return strtoull(__s, __end, __radix);
+}
+static __inline__ intmax_t wcstoimax(const wchar_t *__s, wchar_t **__end, int __radix) {
+    return wcstoll(__s, __end, __radix);
+}
+static __inline__ uintmax_t wcstoumax(const wchar_t *__s, wchar_t **__end, int __radix) {
+    return wcstoull(__s, __end, __radix);
 }
 
 #ifdef __cplusplus

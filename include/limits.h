@@ -1,5 +1,8 @@
+/* limits: sizes of the integer types (i386: int and long 32 bits, long long
+   64; plain char unsigned, as the drivers compile with -funsigned-char). */
 #ifndef _VRX_LIMITS_H
 #define _VRX_LIMITS_H
+#include <_vrx/features.h>
 
 #define CHAR_BIT 8
 #define SCHAR_MIN (-128)
@@ -23,8 +26,10 @@
 #define LONG_MIN (-2147483647L - 1)
 #define LONG_MAX 2147483647L
 #define ULONG_MAX 4294967295UL
+#if __VRX_C99
 #define LLONG_MIN (-9223372036854775807LL - 1)
 #define LLONG_MAX 9223372036854775807LL
 #define ULLONG_MAX 18446744073709551615ULL
+#endif
 
 #endif

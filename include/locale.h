@@ -1,9 +1,11 @@
+/* locale: the locale categories, setlocale and the conventions record. */
 #ifndef _VRX_LOCALE_H
 #define _VRX_LOCALE_H
-#include <stddef.h>
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+#include <_vrx/null.h>
 
 #define LC_ALL (-1)
 #define LC_COLLATE 0
@@ -20,7 +22,7 @@ extern "C" {
 #include <_vrx/locale_records.h>
 #undef __VRX_LCONV_TAG
 
-char *setlocale(int category, const char *name);
+char *setlocale(int __category, const char *__name);
 struct lconv *localeconv(void);
 
 #ifdef __cplusplus

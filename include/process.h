@@ -11,7 +11,7 @@ int _beginthread(void (*start)(void *), void *stack, unsigned stack_size, void *
 /* Bit 0 of flags leaves the thread suspended until the program resumes it. */
 int _beginthreadex(void (*start)(void *), void *stack, unsigned stack_size, void *argument,
                    unsigned long flags, unsigned long *thread_id);
-void _endthread(void) __attribute__((noreturn));
+void _endthread(void) __attribute__((__noreturn__));
 /* The address of the calling thread's identifier (1 on the first thread). */
 unsigned long *__threadid(void);
 #define _threadid (__threadid())

@@ -1,3 +1,4 @@
+/* setjmp: non-local jumps. */
 #ifndef _VRX_SETJMP_H
 #define _VRX_SETJMP_H
 #ifdef __cplusplus
@@ -7,8 +8,8 @@ extern "C" {
 #include <_vrx/setjmp_records.h>
 typedef __vrx_jmp_buf jmp_buf;
 
-int setjmp(jmp_buf env);
-void longjmp(jmp_buf env, int value) __attribute__((noreturn));
+int setjmp(jmp_buf __env) __attribute__((__returns_twice__));
+void longjmp(jmp_buf __env, int __value) __attribute__((__noreturn__));
 
 #ifdef __cplusplus
 }

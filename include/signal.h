@@ -39,8 +39,8 @@ typedef void (*_SigFunc)(int);
 #define _FPE_INT_OVERFLOW 146
 #define _FPE_BOUND 147
 
-_SigFunc signal(int sig, _SigFunc action);
-int raise(int sig);
+_SigFunc signal(int __sig, _SigFunc __action);
+int raise(int __sig);
 
 /* A handler is called as handler(sig, code, context): code is 0 except for
    SIGFPE; context is the system's context record of the exception, or null
@@ -57,15 +57,15 @@ typedef struct _SigContext {
 /* Exception handlers: the system's handler signature (report,
    registration, context, dispatcher context); -1 continues execution, 0
    passes the exception on. */
-typedef unsigned long (*_ExceptionHandler)(void *report, void *registration, void *context,
-                                           void *dispatcher);
-unsigned long _Exception(void *report, void *registration, void *context, void *dispatcher);
-int _eh_add(_ExceptionHandler handler);
-int _eh_del(_ExceptionHandler handler);
+typedef unsigned long (*_ExceptionHandler)(void *__report, void *__registration, void *__context,
+                                           void *__dispatcher);
+unsigned long _Exception(void *__report, void *__registration, void *__context, void *__dispatcher);
+int _eh_add(_ExceptionHandler __handler);
+int _eh_del(_ExceptionHandler __handler);
 /* The program's math error hook, which its start-up code passes in. */
 typedef int (*_MathErrorHook)(void *);
-_MathErrorHook _exception_procinit(_MathErrorHook hook);
-_MathErrorHook _exception_dllinit(_MathErrorHook hook);
+_MathErrorHook _exception_procinit(_MathErrorHook __hook);
+_MathErrorHook _exception_dllinit(_MathErrorHook __hook);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
+/* stdbool: the boolean type and its values (in C++ they are keywords). */
 #ifndef _VRX_STDBOOL_H
 #define _VRX_STDBOOL_H
-#ifndef __cplusplus
+#if !defined(__cplusplus) && !(defined(__STDC_VERSION__) && __STDC_VERSION__ > 201710L)
 #define bool _Bool
 #define true 1
 #define false 0

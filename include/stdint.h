@@ -1,17 +1,19 @@
+/* stdint: integer types of given widths (i386: int and long 32 bits, long
+   long 64, pointers 32). */
 #ifndef _VRX_STDINT_H
 #define _VRX_STDINT_H
 typedef signed char int8_t;
 typedef short int16_t;
 typedef int int32_t;
-typedef long long int64_t;
+__extension__ typedef long long int64_t;
 typedef unsigned char uint8_t;
 typedef unsigned short uint16_t;
 typedef unsigned int uint32_t;
-typedef unsigned long long uint64_t;
+__extension__ typedef unsigned long long uint64_t;
 typedef int intptr_t;
 typedef unsigned int uintptr_t;
-typedef long long intmax_t;
-typedef unsigned long long uintmax_t;
+__extension__ typedef long long intmax_t;
+__extension__ typedef unsigned long long uintmax_t;
 #define INT8_MIN (-128)
 #define INT16_MIN (-32768)
 #define INT32_MIN (-2147483647 - 1)
@@ -29,19 +31,19 @@ typedef unsigned long long uintmax_t;
 typedef int8_t int_least8_t;
 typedef int16_t int_least16_t;
 typedef int32_t int_least32_t;
-typedef int64_t int_least64_t;
+__extension__ typedef int64_t int_least64_t;
 typedef uint8_t uint_least8_t;
 typedef uint16_t uint_least16_t;
 typedef uint32_t uint_least32_t;
-typedef uint64_t uint_least64_t;
+__extension__ typedef uint64_t uint_least64_t;
 typedef signed char int_fast8_t;
 typedef int int_fast16_t;
 typedef int int_fast32_t;
-typedef long long int_fast64_t;
+__extension__ typedef long long int_fast64_t;
 typedef unsigned char uint_fast8_t;
 typedef unsigned int uint_fast16_t;
 typedef unsigned int uint_fast32_t;
-typedef unsigned long long uint_fast64_t;
+__extension__ typedef unsigned long long uint_fast64_t;
 
 #define INT_LEAST8_MIN INT8_MIN
 #define INT_LEAST16_MIN INT16_MIN

@@ -1,6 +1,10 @@
+/* stdlib: general utilities. */
 #ifndef _VRX_STDLIB_H
 #define _VRX_STDLIB_H
-#include <stddef.h>
+#include <_vrx/features.h>
+#define __VRX_NEED_WCHAR_T
+#include <_vrx/size_t.h>
+#include <_vrx/null.h>
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -9,40 +13,49 @@ extern "C" {
 #define EXIT_FAILURE 1
 
 /* exit and atexit come with the program's start-up code. */
-void exit(int status) __attribute__((noreturn));
-int atexit(void (*routine)(void));
-void _exit(int status) __attribute__((noreturn));
-void abort(void) __attribute__((noreturn));
+void exit(int __status) __attribute__((__noreturn__));
+int atexit(void (*__routine)(void));
+/* Ends the process at once: no exit routine runs and buffered output is
+   not written. */
+void _exit(int __status) __attribute__((__noreturn__));
+#if __VRX_C99
+static __inline__ __attribute__((__noreturn__)) void _Exit(int __status) { _exit(__status); }
+#endif
+void abort(void) __attribute__((__noreturn__));
 
-char *getenv(const char *name);
+char *getenv(const char *__name);
 /* STRING ("NAME=value", or a bare NAME to remove the entry) becomes the
    entry itself: it is not copied and must stay valid. */
-int _putenv(const char *string);
+int _putenv(const char *__string);
 /* Runs COMMAND with the command processor (COMSPEC, else cmd.exe along
    PATH): its exit code; for a null COMMAND, 1 if the processor can run. */
-int system(const char *command);
+int system(const char *__command);
 
 /* Memory of the default heap (malloc.h has the other heap functions). */
-void *malloc(size_t size);
-void *calloc(size_t count, size_t size);
-void *realloc(void *block, size_t size);
-void free(void *block);
+void *malloc(size_t __size);
+void *calloc(size_t __count, size_t __size);
+void *realloc(void *__block, size_t __size);
+void free(void *__block);
 
 /* Text to integer and integer to text. */
-long strtol(const char *s, char **end, int radix);
-unsigned long strtoul(const char *s, char **end, int radix);
-long long strtoll(const char *s, char **end, int radix);
-unsigned long long strtoull(const char *s, char **end, int radix);
+long strtol(const char *__s, char **__end, int __radix);
+unsigned long strtoul(const char *__s, char **__end, int __radix);
+#if __VRX_C99
+__extension__ long long strtoll(const char *__s, char **__end, int __radix);
+__extension__ unsigned long long strtoull(const char *__s, char **__end, int __radix);
+#endif
 #include <_vrx/wide_integer_functions.h>
-int atoi(const char *s);
-long atol(const char *s);
-long long atoll(const char *s);
-char *_itoa(int value, char *buffer, int radix);
-char *_ltoa(long value, char *buffer, int radix);
-char *_ultoa(unsigned long value, char *buffer, int radix);
-char *_lltoa(long long value, char *buffer, int radix);
-char *_ulltoa(unsigned long long value, char *buffer, int radix);
-void _swab(char *source, char *destination, int count);
+int atoi(const char *__s);
+long atol(const char *__s);
+#if __VRX_C99
+__extension__ long long atoll(const char *__s);
+#endif
+char *_itoa(int __value, char *__buffer, int __radix);
+char *_ltoa(long __value, char *__buffer, int __radix);
+char *_ultoa(unsigned long __value, char *__buffer, int __radix);
+__extension__ char *_lltoa(long long __value, char *__buffer, int __radix);
+__extension__ char *_ulltoa(unsigned long long __value, char *__buffer, int __radix);
+void _swab(char *__source, char *__destination, int __count);
 
 /* Text to floating point and floating point to text.  The ieee forms also
    read the words NAN, INFINITY and INF (in any case). */
@@ -63,37 +76,40 @@ extern const char *_INFINITY_STR, *_LC_INFINITY_STR;
 extern const char *_INF_STR, *_LC_INF_STR;
 
 /* Sorting and searching. */
-void qsort(void *base, size_t count, size_t size, int (*compare)(const void *, const void *));
-void *bsearch(const void *key, const void *base, size_t count, size_t size,
-              int (*compare)(const void *key, const void *element));
+void qsort(void *__base, size_t __count, size_t __size, int (*__compare)(const void *, const void *));
+void *bsearch(const void *__key, const void *__base, size_t __count, size_t __size,
+              int (*__compare)(const void *, const void *));
 
 /* Random numbers: one sequence per thread. */
 #define RAND_MAX 32767
 int rand(void);
-void srand(unsigned int seed);
+void srand(unsigned int __seed);
 
 /* Arithmetic. */
 #include <_vrx/stdlib_records.h>
 typedef struct __vrx_div_t div_t;
 typedef struct __vrx_ldiv_t ldiv_t;
-typedef struct __vrx_lldiv_t lldiv_t;
-int abs(int value);
-long labs(long value);
-long long llabs(long long value);
-div_t div(int numerator, int denominator);
-ldiv_t ldiv(long numerator, long denominator);
-lldiv_t lldiv(long long numerator, long long denominator);
+int abs(int __value);
+long labs(long __value);
+div_t div(int __numerator, int __denominator);
+ldiv_t ldiv(long __numerator, long __denominator);
+#if __VRX_C99
+__extension__ typedef struct __vrx_lldiv_t lldiv_t;
+__extension__ long long llabs(long long __value);
+__extension__ lldiv_t lldiv(long long __numerator, long long __denominator);
+#endif
 
-/* Multibyte characters of the current locale. */
+/* Multibyte characters of the current locale: MB_CUR_MAX is the longest
+   character of its code page, in bytes. */
 extern int _mb_cur_max;
-#define MB_CUR_MAX _mb_cur_max
-int mblen(const char *s, size_t n);
-int mbtowc(wchar_t *pwc, const char *s, size_t n);
-int wctomb(char *s, wchar_t wc);
-size_t mbstowcs(wchar_t *pwcs, const char *s, size_t n);
-size_t wcstombs(char *s, const wchar_t *pwcs, size_t n);
-int _csid(const char *s);
-int _wcsid(wchar_t wc);
+#define MB_CUR_MAX ((size_t)_mb_cur_max)
+int mblen(const char *__s, size_t __n);
+int mbtowc(wchar_t *__pwc, const char *__s, size_t __n);
+int wctomb(char *__s, wchar_t __wc);
+size_t mbstowcs(wchar_t *__pwcs, const char *__s, size_t __n);
+size_t wcstombs(char *__s, const wchar_t *__pwcs, size_t __n);
+int _csid(const char *__s);
+int _wcsid(wchar_t __wc);
 
 extern char **_environ;
 extern unsigned char _osmajor;
@@ -102,5 +118,18 @@ extern unsigned char _osmode;
 
 #ifdef __cplusplus
 }
+
+/* The overloads C++ adds, so that abs of a long long is not cut to int
+   (left out for the library's check of the C declarations). */
+#ifndef __VRX_C_DECLARATIONS_ONLY
+extern "C++" {
+inline long abs(long __value) { return labs(__value); }
+inline ldiv_t div(long __numerator, long __denominator) { return ldiv(__numerator, __denominator); }
+#if __VRX_C99
+inline long long abs(long long __value) { return llabs(__value); }
+inline lldiv_t div(long long __numerator, long long __denominator) { return lldiv(__numerator, __denominator); }
+#endif
+}
+#endif
 #endif
 #endif

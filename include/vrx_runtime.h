@@ -17,7 +17,7 @@ _ThreadData *_CrtGetLocalData(void);
 void **__cppstore(void);
 void _freeThreadStorage(_ThreadData *td);
 int _abort_in_progress(void);
-void _terminate(int code) __attribute__((noreturn));
+void _terminate(int code) __attribute__((__noreturn__));
 
 int _SemCreate(_RuntimeLock *lock, int holders);
 int _SemSharedCreate(_RuntimeLock *lock, int holders);

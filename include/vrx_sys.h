@@ -59,11 +59,11 @@ unsigned long _SysCreateProcess(unsigned long flag, const char *arguments, const
                                 _ResultCodes *results, const char *program);
 unsigned long _SysWaitProcess(unsigned long action, _ResultCodes *results, unsigned long *ended_pid,
                               unsigned long pid);
-void _SysExitProcess(unsigned long code) __attribute__((noreturn));
+void _SysExitProcess(unsigned long code) __attribute__((__noreturn__));
 unsigned long _SysCreateThread(unsigned long *tid, _SysThreadRoutine start, unsigned long parameter,
                                unsigned long stack_size, unsigned long flags, unsigned long *tid_copy);
 unsigned long _SysWaitThread(unsigned long tid);
-void _SysExitThread(unsigned long code) __attribute__((noreturn));
+void _SysExitThread(unsigned long code) __attribute__((__noreturn__));
 unsigned long _SysSleep(unsigned long milliseconds);
 unsigned long _SysLoadModule(const char *name, unsigned long *module);
 unsigned long _SysFreeModule(unsigned long module);

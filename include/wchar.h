@@ -1,6 +1,10 @@
+/* wchar: wide characters and strings, multibyte conversion. */
 #ifndef _VRX_WCHAR_H
 #define _VRX_WCHAR_H
-#include <stddef.h>
+#include <_vrx/features.h>
+#define __VRX_NEED_WCHAR_T
+#include <_vrx/size_t.h>
+#include <_vrx/null.h>
 #include <wctype.h>
 #ifdef __cplusplus
 extern "C" {
@@ -17,18 +21,38 @@ extern "C" {
    double-byte character. */
 typedef unsigned short mbstate_t;
 
+struct tm;
+struct _FILE; /* FILE of stdio.h */
+
 /* Multibyte and wide conversion; a null state pointer uses a state of the
    function's own. */
-wint_t btowc(int c);
-int wctob(wint_t wc);
-int mbsinit(const mbstate_t *ps);
-size_t mbrlen(const char *s, size_t n, mbstate_t *ps);
-size_t mbrtowc(wchar_t *pwc, const char *s, size_t n, mbstate_t *ps);
-size_t wcrtomb(char *s, wchar_t wc, mbstate_t *ps);
-size_t mbsrtowcs(wchar_t *dst, const char **src, size_t n, mbstate_t *ps);
-size_t wcsrtombs(char *dst, const wchar_t **src, size_t n, mbstate_t *ps);
-int wcwidth(wint_t wc);
-int wcswidth(const wchar_t *pwcs, size_t n);
+wint_t btowc(int __c);
+int wctob(wint_t __wc);
+int mbsinit(const mbstate_t *__ps);
+size_t mbrlen(const char *__s, size_t __n, mbstate_t *__ps);
+size_t mbrtowc(wchar_t *__pwc, const char *__s, size_t __n, mbstate_t *__ps);
+size_t wcrtomb(char *__s, wchar_t __wc, mbstate_t *__ps);
+size_t mbsrtowcs(wchar_t *__dst, const char **__src, size_t __n, mbstate_t *__ps);
+size_t wcsrtombs(char *__dst, const wchar_t **__src, size_t __n, mbstate_t *__ps);
+#if __VRX_POSIX
+int wcwidth(wint_t __wc);
+int wcswidth(const wchar_t *__pwcs, size_t __n);
+#endif
+
+/* Wide characters of streams (also declared by stdio.h). */
+wint_t fgetwc(struct _FILE *__stream);
+wint_t getwc(struct _FILE *__stream);
+wint_t getwchar(void);
+wint_t fputwc(wint_t __wc, struct _FILE *__stream);
+wint_t putwc(wint_t __wc, struct _FILE *__stream);
+wint_t putwchar(wint_t __wc);
+wint_t ungetwc(wint_t __wc, struct _FILE *__stream);
+wchar_t *fgetws(wchar_t *__s, int __n, struct _FILE *__stream);
+int fputws(const wchar_t *__s, struct _FILE *__stream);
+int fwide(struct _FILE *__stream, int __mode);
+
+/* Times as wide text (also declared by time.h). */
+size_t wcsftime(wchar_t *__ws, size_t __max, const wchar_t *__format, const struct tm *__tm);
 
 /* Wide strings and wide text to integer. */
 #include <_vrx/wide_string_functions.h>

@@ -26,24 +26,24 @@ extern const unsigned short *_ctype_upper;
 extern const unsigned char *_ctype_loweridx;
 extern const unsigned short *_ctype_lower;
 
-int iswalnum(wint_t wc);
-int iswalpha(wint_t wc);
-int iswblank(wint_t wc);
-int iswcntrl(wint_t wc);
-int iswdigit(wint_t wc);
-int iswgraph(wint_t wc);
-int iswlower(wint_t wc);
-int iswprint(wint_t wc);
-int iswpunct(wint_t wc);
-int iswspace(wint_t wc);
-int iswupper(wint_t wc);
-int iswxdigit(wint_t wc);
-wctype_t wctype(const char *name);
-int iswctype(wint_t wc, wctype_t class_mask);
-wint_t towupper(wint_t wc);
-wint_t towlower(wint_t wc);
-wctrans_t wctrans(const char *name);
-wint_t towctrans(wint_t wc, wctrans_t transformation);
+int iswalnum(wint_t __wc);
+int iswalpha(wint_t __wc);
+int iswblank(wint_t __wc);
+int iswcntrl(wint_t __wc);
+int iswdigit(wint_t __wc);
+int iswgraph(wint_t __wc);
+int iswlower(wint_t __wc);
+int iswprint(wint_t __wc);
+int iswpunct(wint_t __wc);
+int iswspace(wint_t __wc);
+int iswupper(wint_t __wc);
+int iswxdigit(wint_t __wc);
+wctype_t wctype(const char *__name);
+int iswctype(wint_t __wc, wctype_t __class_mask);
+wint_t towupper(wint_t __wc);
+wint_t towlower(wint_t __wc);
+wctrans_t wctrans(const char *__name);
+wint_t towctrans(wint_t __wc, wctrans_t __transformation);
 
 #ifdef __cplusplus
 }

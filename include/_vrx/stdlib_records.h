@@ -15,8 +15,8 @@ struct __vrx_ldiv_t {
     long rem;
 };
 struct __vrx_lldiv_t {
-    long long quot;
-    long long rem;
+    __extension__ long long quot;
+    __extension__ long long rem;
 };
 
 #endif

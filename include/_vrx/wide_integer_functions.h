@@ -1,12 +1,16 @@
 /* Wide text to integer, declared once for stdlib.h and wchar.h.  Included
-   inside their extern "C" blocks; wchar_t comes from stddef.h. */
+   inside their extern "C" blocks, after _vrx/features.h. */
 #ifndef _VRX_WIDE_INTEGER_FUNCTIONS_H
 #define _VRX_WIDE_INTEGER_FUNCTIONS_H
-#include <stddef.h>
+#include <_vrx/features.h>
+#define __VRX_NEED_WCHAR_T
+#include <_vrx/size_t.h>
 
-long wcstol(const wchar_t *s, wchar_t **end, int radix);
-unsigned long wcstoul(const wchar_t *s, wchar_t **end, int radix);
-long long wcstoll(const wchar_t *s, wchar_t **end, int radix);
-unsigned long long wcstoull(const wchar_t *s, wchar_t **end, int radix);
+long wcstol(const wchar_t *__s, wchar_t **__end, int __radix);
+unsigned long wcstoul(const wchar_t *__s, wchar_t **__end, int __radix);
+#if __VRX_C99
+__extension__ long long wcstoll(const wchar_t *__s, wchar_t **__end, int __radix);
+__extension__ unsigned long long wcstoull(const wchar_t *__s, wchar_t **__end, int __radix);
+#endif
 
 #endif
