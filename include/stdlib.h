@@ -59,18 +59,18 @@ void _swab(char *__source, char *__destination, int __count);
 
 /* Text to floating point and floating point to text.  The ieee forms also
    read the words NAN, INFINITY and INF (in any case). */
-double strtod(const char *s, char **end);
-double _strtodieee(const char *s, char **end);
-double atof(const char *s);
-double _atofieee(const char *s);
-long double strtold(const char *s, char **end);
-long double _atold(const char *s);
-double wcstod(const wchar_t *s, wchar_t **end);
-double _wcstodieee(const wchar_t *s, wchar_t **end);
-long double wcstold(const wchar_t *s, wchar_t **end);
-char *_ecvt(double value, int digits, int *decimal_point, int *sign);
-char *_fcvt(double value, int fraction_digits, int *decimal_point, int *sign);
-char *_gcvt(double value, int digits, char *buffer);
+double strtod(const char *__s, char **__end);
+double _strtodieee(const char *__s, char **__end);
+double atof(const char *__s);
+double _atofieee(const char *__s);
+long double strtold(const char *__s, char **__end);
+long double _atold(const char *__s);
+double wcstod(const wchar_t *__s, wchar_t **__end);
+double _wcstodieee(const wchar_t *__s, wchar_t **__end);
+long double wcstold(const wchar_t *__s, wchar_t **__end);
+char *_ecvt(double __value, int __digits, int *__decimal_point, int *__sign);
+char *_fcvt(double __value, int __fraction_digits, int *__decimal_point, int *__sign);
+char *_gcvt(double __value, int __digits, char *__buffer);
 extern const char *_NAN_STR, *_LC_NAN_STR;
 extern const char *_INFINITY_STR, *_LC_INFINITY_STR;
 extern const char *_INF_STR, *_LC_INF_STR;
