@@ -147,6 +147,20 @@ enum class FatalSite : std::uint8_t {
     kUngetcRelease,
     kConversionBuffer,
     kUmaskRelease,
+    // Temporary files and the console.
+    kTmpfileListRelease,
+    kTmpnamRelease,
+    kTempnamRelease,
+    kTempnamCounterRelease,
+    kNewNameRelease,
+    kRmtmpListRelease,
+    kRmtmpRelease,
+    kGetchRelease,
+    kKbhitRelease,
+    kUngetchRelease,
+    kCgetsRelease,
+    kPutchRelease,
+    kCputsRelease,
     kCount,
 };
 
@@ -226,6 +240,19 @@ inline constexpr FatalSiteInfo kFatalSites[] = {
     {"ungetc", 10},
     {"__conv_buf", 41},
     {"umask", 106},
+    {"tmpfile", 44},
+    {"tempnam", 61},
+    {"_tempnam", 118},
+    {"_tempnam", 97},
+    {"_NewName", 180},
+    {"_rmtmp", 30},
+    {"_rmtmp", 36},
+    {"_getch", 77},
+    {"_kbhit", 118},
+    {"_ungetch", 140},
+    {"cgets", 52},
+    {"putch", 27},
+    {"cputs", 30},
 };
 static_assert(sizeof kFatalSites / sizeof kFatalSites[0] == static_cast<unsigned>(FatalSite::kCount));
 
