@@ -26,9 +26,7 @@ list(FILTER VRX_CORE_SOURCES EXCLUDE REGEX "/exported_data\\.cpp$")
 set(VRX_CORE_FLAGS
   -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-stack-protector
   -fno-tree-loop-distribute-patterns -fno-asynchronous-unwind-tables -fno-unwind-tables
-  -m128bit-long-double -fvisibility=default -Wall -Wextra -Wno-unused-parameter)
-
-set(VRX_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer)
+  -m128bit-long-double -fvisibility=default -Wall -Wextra -Wno-unused-parameter -Werror)
 
 add_library(vrx_core OBJECT ${VRX_CORE_SOURCES})
 target_include_directories(vrx_core PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform/include)
@@ -60,17 +58,20 @@ if(NOT VRX_SANITIZE)
 
   set(VRX_EXPORT_SCRIPT ${PROJECT_BINARY_DIR}/exports/vrx32rtl-aliases.ld)
   set(VRX_VERSION_SCRIPT ${PROJECT_BINARY_DIR}/exports/vrx32rtl.map)
+  # The name index: each exported name and the source file that defines it.
+  set(VRX_EXPORT_INDEX ${PROJECT_BINARY_DIR}/exports/export_index.txt)
   set(VRX_MANIFEST ${PROJECT_SOURCE_DIR}/exports/manifest.txt CACHE FILEPATH "the exports manifest")
   add_custom_command(
-    OUTPUT ${VRX_EXPORT_SCRIPT} ${VRX_VERSION_SCRIPT}
+    OUTPUT ${VRX_EXPORT_SCRIPT} ${VRX_VERSION_SCRIPT} ${VRX_EXPORT_INDEX}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/gen_exports.py
             --manifest ${VRX_MANIFEST} --aliases ${VRX_EXPORT_SCRIPT} --version-script ${VRX_VERSION_SCRIPT}
+            --index ${VRX_EXPORT_INDEX}
             $<TARGET_OBJECTS:vrx_core> $<TARGET_OBJECTS:vrx_shared_only>
     DEPENDS ${VRX_MANIFEST} ${PROJECT_SOURCE_DIR}/tools/gen_exports.py
             $<TARGET_OBJECTS:vrx_core> $<TARGET_OBJECTS:vrx_shared_only>
     COMMAND_EXPAND_LISTS
     COMMENT "Generating the export aliases and version script")
-  add_custom_target(vrx32rtl_exports DEPENDS ${VRX_EXPORT_SCRIPT} ${VRX_VERSION_SCRIPT})
+  add_custom_target(vrx32rtl_exports DEPENDS ${VRX_EXPORT_SCRIPT} ${VRX_VERSION_SCRIPT} ${VRX_EXPORT_INDEX})
 
   add_library(vrx32rtl SHARED $<TARGET_OBJECTS:vrx_core> $<TARGET_OBJECTS:vrx_shared_only>)
   add_dependencies(vrx32rtl vrx32rtl_exports)
@@ -88,3 +89,6 @@ if(NOT VRX_SANITIZE)
   target_link_libraries(vrx32rtl PRIVATE vrxplat gcc)
   install(TARGETS vrx32rtl LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
+
+# The public headers declare every export as the library defines it.
+add_subdirectory(exports/prototype_check)

@@ -1,15 +1,11 @@
 /* The program's own start-up code.  It is linked into every program built
    with vrxcc: it calls main and ends the process through the library, and it
    provides the program's exit and atexit over the library's exit list. */
+#include <signal.h> /* _Exception and _exception_procinit */
 #include <stdlib.h>
 #include <vrx_runtime.h>
 
 int main(int argc, char **argv, char **envp);
-
-/* The library's exception handler and the start-up entry of its exception
-   support. */
-unsigned long _Exception(void *report, void *registration, void *context, void *dispatcher);
-void *_exception_procinit(void *math_error_handler);
 
 /* The system's registration entry lives in the platform layer, which comes
    in as the library's own dependency; a weak reference binds to it there

@@ -62,8 +62,10 @@ typedef unsigned long (*_ExceptionHandler)(void *report, void *registration, voi
 unsigned long _Exception(void *report, void *registration, void *context, void *dispatcher);
 int _eh_add(_ExceptionHandler handler);
 int _eh_del(_ExceptionHandler handler);
-void *_exception_procinit(void *math_error_handler);
-void *_exception_dllinit(void *math_error_handler);
+/* The program's math error hook, which its start-up code passes in. */
+typedef int (*_MathErrorHook)(void *);
+_MathErrorHook _exception_procinit(_MathErrorHook hook);
+_MathErrorHook _exception_dllinit(_MathErrorHook hook);
 
 #ifdef __cplusplus
 }

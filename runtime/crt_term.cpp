@@ -6,6 +6,7 @@
 #include "nls/nls_startup.h"
 #include "process/environment.h"
 #include "runtime/runtime_data.h"
+#include "runtime/runtime_lock.h"
 #include "runtime/startup.h"
 #include "runtime/thread_data.h"
 #include "stdio/standard_streams.h"
@@ -18,12 +19,22 @@ int _abort_in_progress() {
 
 int _CRT_term() {
     if (_abort_in_progress()) return 0;
+    // When the process ends while other threads ran, the system has stopped
+    // them wherever they were: the locks they held stay held, and the data
+    // under those locks may be half changed.  The streams are still written
+    // out (a lock whose holder has stopped for good is not waited for), but
+    // nothing else is taken apart: the process's memory, semaphores and
+    // handles go with it, and the heaps and tables a stopped thread was
+    // changing are not walked again.
+    std::uint32_t others = DosPlatExitThreads();
+    if (others == PLAT_EXIT_OTHERS_STOPPED) sem_set_sole_thread();
     stdio_flush_standard_output();
     if (__atomic_sub_fetch(&crt_init_count, 1, __ATOMIC_SEQ_CST) >= 0) return 0;
     if (__atomic_fetch_or(&runtime_globals.flags, kFlagTerminating, __ATOMIC_SEQ_CST) & kFlagTerminating)
         return 0;
 
     stdio_close_all_streams();
+    if (others != PLAT_EXIT_ALONE) return 0;
     stdio_release_standard_streams();
     environment_release();
     nls_release();

@@ -31,6 +31,7 @@ namespace {
 
 bool g_multiprocessor = true;
 bool g_one_thread = false;
+bool g_sole_thread = false;
 
 void update_modes() {
     __atomic_store_n(&sem_private_bus_locked, g_multiprocessor && !g_one_thread, __ATOMIC_SEQ_CST);
@@ -134,6 +135,8 @@ void sem_set_one_thread_mode(bool one_thread) {
     update_modes();
 }
 
+void sem_set_sole_thread() { __atomic_store_n(&g_sole_thread, true, __ATOMIC_SEQ_CST); }
+
 int _SemCreate(RuntimeLock *lock, int holders) { return create(lock, holders, false); }
 
 int _SemSharedCreate(RuntimeLock *lock, int holders) { return create(lock, holders, true); }
@@ -150,6 +153,7 @@ int _SemRequest(RuntimeLock *lock, int timeout_ms) {
     if (timeout_ms != -1) return request_with_timeout(lock, static_cast<std::uint32_t>(timeout_ms));
     if (sem_bus_locked(lock) && (try_take(lock) || spin_take(lock))) return kSemOk;
     if (!count_increment(lock)) return kSemOk;
+    if (__atomic_load_n(&g_sole_thread, __ATOMIC_SEQ_CST)) return kSemOk;
     for (;;) {
         std::uint32_t rc = DosWaitEventSem(lock->event, PLAT_SEM_INDEFINITE_WAIT);
         if (rc == PLAT_ERROR_INTERRUPT) continue;

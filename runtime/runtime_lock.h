@@ -40,6 +40,11 @@ int _SemClose(RuntimeLock *lock);
 // one-thread mode, and the platform ends it before a second thread runs.
 void sem_set_multiprocessor(bool several_processors);
 void sem_set_one_thread_mode(bool one_thread);
+// For the end of the process, once its other threads are stopped for good:
+// a request without a time-out that would wait for a holder is granted at
+// once, since that holder will never let go.  A request with a time-out
+// still times out (its caller has a way on without the lock's data).
+void sem_set_sole_thread();
 
 // Written only by the functions above.
 extern bool sem_private_bus_locked __attribute__((visibility("hidden")));

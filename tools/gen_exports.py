@@ -6,8 +6,15 @@ manifest marks as implemented, this finds the definition in the object
 files and writes a linker script line `name = mangled;`; a name already
 defined under its plain name (the exported data items) needs no alias.  The
 version script exports exactly those names under VRX32RTL_1.
+
+It fails when a name marked implemented has no definition, and when a name
+still marked not implemented already has its vrx:: definition (mark it with
+tools/manifest_mark.py).  With --index it also writes the name index: each
+exported name and the source file that defines it.
 """
 import argparse
+import os
+import re
 import subprocess
 import sys
 
@@ -33,18 +40,42 @@ def read_manifest(path):
     return entries
 
 
+NM_LINE = re.compile(r"^(.*\.o):[0-9a-fA-F]+ \S (\S+)$")
+
+
 def defined_symbols(objects):
-    out = subprocess.run(["nm", "--defined-only", "-g", *objects], check=True,
+    """Maps each global symbol of the objects to its demangled form, and
+    each symbol to the object that defines it."""
+    out = subprocess.run(["nm", "-A", "--defined-only", "-g", *objects], check=True,
                          capture_output=True, text=True).stdout
-    names = []
+    owner = {}
     for line in out.splitlines():
-        parts = line.split()
-        if len(parts) == 3:
-            names.append(parts[2])
-    names = sorted(set(names))
+        m = NM_LINE.match(line)  # object.o:address type symbol
+        if m:
+            owner.setdefault(m.group(2), m.group(1))
+    names = sorted(owner)
     demangled = subprocess.run(["c++filt"], input="\n".join(names), check=True,
                                capture_output=True, text=True).stdout.splitlines()
-    return dict(zip(names, demangled))
+    return dict(zip(names, demangled)), owner
+
+
+# An object file of the build (CMakeFiles/TARGET.dir/string/strlen.cpp.o)
+# names its source (string/strlen.cpp).
+OBJECT_PATH = re.compile(r"\.dir/(.*)\.o$")
+
+
+def source_of(object_path):
+    m = OBJECT_PATH.search(object_path.replace(os.sep, "/"))
+    return os.path.normpath(m.group(1)) if m else object_path
+
+
+def definitions(symbols, name, kind, target):
+    """The symbols that define the manifest entry, plain name first."""
+    if name in symbols and symbols[name] == name:
+        return [name]
+    want = target or f"vrx::{name}"
+    return [m for m, d in symbols.items()
+            if d == want or (kind == "func" and d.startswith(want + "("))]
 
 
 def main():
@@ -52,27 +83,31 @@ def main():
     ap.add_argument("--manifest", required=True)
     ap.add_argument("--aliases", required=True)
     ap.add_argument("--version-script", required=True)
+    ap.add_argument("--index", help="writes each exported name and the source file defining it")
     ap.add_argument("objects", nargs="+")
     args = ap.parse_args()
 
     entries = read_manifest(args.manifest)
-    symbols = defined_symbols(args.objects)
-    by_demangled = {}
-    for mangled, dem in symbols.items():
-        by_demangled.setdefault(dem, []).append(mangled)
+    symbols, owner = defined_symbols(args.objects)
 
     aliases = []
     exported = []
+    index = []
     errors = []
     seen = set()
     for group, name, kind, implemented, target in entries:
         if name in seen:
             errors.append(f"{name}: listed twice")
         seen.add(name)
+        found = definitions(symbols, name, kind, target)
         if not implemented:
+            if found:
+                errors.append(f"{name}: defined ({source_of(owner[found[0]])}) but marked no in the "
+                              f"manifest: tools/manifest_mark.py yes {name}")
             continue
         exported.append(name)
-        if name in symbols and symbols[name] == name:
+        if found == [name]:
+            index.append((name, source_of(owner[name])))
             continue  # defined under its plain name
         if kind == "data":
             # An alias would give programs a second object beside the one the
@@ -81,14 +116,13 @@ def main():
             errors.append(f"{name}: data item not defined under its plain name "
                           "(VRX_EXPORTED_DATA in the subsystem's exported_data.cpp)")
             continue
-        want = target or f"vrx::{name}"
-        matches = [m for m, d in symbols.items()
-                   if d == want or (kind == "func" and d.startswith(want + "("))]
-        if len(matches) != 1:
-            errors.append(f"{name}: {len(matches)} definitions match {want!r}" +
-                          (f": {matches}" if matches else ""))
+        if len(found) != 1:
+            want = target or f"vrx::{name}"
+            errors.append(f"{name}: {len(found)} definitions match {want!r}" +
+                          (f": {found}" if found else ""))
             continue
-        aliases.append(f"{name} = {matches[0]};")
+        aliases.append(f"{name} = {found[0]};")
+        index.append((name, source_of(owner[found[0]])))
 
     if errors:
         sys.exit("gen_exports: " + "\n  ".join(["cannot export:"] + errors))
@@ -101,6 +135,12 @@ def main():
         for name in exported:
             f.write(f"    {name};\n")
         f.write("  local:\n    *;\n};\n")
+    if args.index:
+        width = max(len(name) for name, _ in index) if index else 0
+        with open(args.index, "w", encoding="utf-8") as f:
+            f.write("# generated by tools/gen_exports.py: each exported name and the source file that defines it\n")
+            for name, source in sorted(index, key=lambda e: e[0].lower()):
+                f.write(f"{name:<{width}}  {source}\n")
 
 
 if __name__ == "__main__":

@@ -23,19 +23,30 @@ plat_kbdkeyinfo g_pending;
 enum : uint16_t { kKbdInvalidHandle = 439, kKbdError = 5 };
 enum : uint8_t { kFinalChar = 0x40 };
 
+// The terminal's settings while a key is read (under the keyboard lock, so
+// one reader at a time): kept here too, so that the end of the process can
+// put them back when it stops the reader in the middle of its wait.
+struct termios g_saved_terminal;
+int g_raw_active;
+
 struct RawMode {
     bool active = false;
-    struct termios saved;
     RawMode() {
-        if (!isatty(0) || tcgetattr(0, &saved) != 0) return;
-        struct termios raw = saved;
+        if (!isatty(0) || tcgetattr(0, &g_saved_terminal) != 0) return;
+        struct termios raw = g_saved_terminal;
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
+        // Marked before the change and cleared after the change back, so a
+        // stop between the two always finds the mark.
+        __atomic_store_n(&g_raw_active, 1, __ATOMIC_SEQ_CST);
         active = tcsetattr(0, TCSANOW, &raw) == 0;
+        if (!active) __atomic_store_n(&g_raw_active, 0, __ATOMIC_SEQ_CST);
     }
     ~RawMode() {
-        if (active) tcsetattr(0, TCSANOW, &saved);
+        if (!active) return;
+        tcsetattr(0, TCSANOW, &g_saved_terminal);
+        __atomic_store_n(&g_raw_active, 0, __ATOMIC_SEQ_CST);
     }
 };
 
@@ -125,6 +136,11 @@ bool read_key(plat_kbdkeyinfo *key, bool wait) {
 }
 
 }  // namespace
+
+void console_restore_terminal() {
+    if (__atomic_exchange_n(&g_raw_active, 0, __ATOMIC_SEQ_CST) != 0) tcsetattr(0, TCSANOW, &g_saved_terminal);
+}
+
 }  // namespace vrxplat
 
 using namespace vrxplat;
@@ -147,7 +163,7 @@ PLAT_EXPORT uint16_t VioWrtTTY(const char *text, uint16_t length, uint16_t hvio)
 PLAT_EXPORT uint16_t KbdCharIn(plat_kbdkeyinfo *key, uint16_t wait, uint16_t hkbd) {
     if (hkbd != 0) return kKbdInvalidHandle;
     if (key == nullptr || wait > PLAT_IO_NOWAIT) return PLAT_ERROR_INVALID_PARAMETER;
-    Lock lock(g_kbd_lock);
+    UnboundedLock lock(g_kbd_lock);
     if (g_have_pending) {
         *key = g_pending;
         g_have_pending = false;
@@ -164,7 +180,7 @@ PLAT_EXPORT uint16_t KbdCharIn(plat_kbdkeyinfo *key, uint16_t wait, uint16_t hkb
 PLAT_EXPORT uint16_t KbdPeek(plat_kbdkeyinfo *key, uint16_t hkbd) {
     if (hkbd != 0) return kKbdInvalidHandle;
     if (key == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
-    Lock lock(g_kbd_lock);
+    UnboundedLock lock(g_kbd_lock);
     if (!g_have_pending) g_have_pending = read_key(&g_pending, false);
     if (g_have_pending) *key = g_pending;
     else memset(key, 0, sizeof *key);
@@ -177,7 +193,7 @@ PLAT_EXPORT uint16_t KbdStringIn(char *buffer, plat_stringinbuf *length, uint16_
     if (hkbd != 0) return kKbdInvalidHandle;
     if (buffer == nullptr || length == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
     (void)wait;  // a line is always waited for
-    Lock lock(g_kbd_lock);
+    UnboundedLock lock(g_kbd_lock);
     uint16_t n = 0;
     if (g_have_pending && length->size > 0) {
         g_have_pending = false;

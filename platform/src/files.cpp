@@ -17,7 +17,7 @@
 
 namespace vrxplat {
 
-plat_rc set_times(int fd, const char *host, const plat_filestatus3 *fs);  // paths.cpp
+plat_rc set_times(int fd, const char *host, const plat_filestatus3 *fs);  // path_operations.cpp
 
 namespace {
 
@@ -98,8 +98,14 @@ const char *device_path(const char *name) {
 
 }  // namespace
 
-void handle_lock() { pthread_mutex_lock(&g_handle_lock); }
-void handle_unlock() { pthread_mutex_unlock(&g_handle_lock); }
+void handle_lock() {
+    stop_hold_enter();
+    pthread_mutex_lock(&g_handle_lock);
+}
+void handle_unlock() {
+    pthread_mutex_unlock(&g_handle_lock);
+    stop_hold_leave();
+}
 
 bool share_conflict(dev_t dev, ino_t ino, uint32_t access, uint32_t share) {
     for (int fd = 0; fd < g_handle_capacity; ++fd) {
@@ -210,7 +216,10 @@ PLAT_EXPORT plat_rc DosOpen(const char *name, plat_handle *handle, uint32_t *act
             if (if_exists == 0) return PLAT_ERROR_OPEN_FAILED;
             if (share_conflict(st.st_dev, st.st_ino, access, share)) return PLAT_ERROR_SHARING_VIOLATION;
             bool replace = if_exists == 2 && !S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode);
-            fd = open(r.host, flags | (replace ? O_TRUNC : 0));
+            // Opening a pipe waits for its other end: not under the handle
+            // lock, which every open and close of the process needs meanwhile.
+            if (S_ISFIFO(st.st_mode)) fd = lock.without([&] { return open(r.host, flags); });
+            else fd = open(r.host, flags | (replace ? O_TRUNC : 0));
             if (fd < 0) {
                 if (errno == ENOENT) continue;  // gone meanwhile: look again
                 return rc_from_errno(errno);

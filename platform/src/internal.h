@@ -54,6 +54,9 @@ struct Resolved {
     char host[kHostPathMax];   // the host path
 };
 
+// Either slash separates the parts of a system name.
+inline bool is_sep(char c) { return c == '\\' || c == '/'; }
+
 enum { kAllowWildcards = 1 };
 // Resolves a system name against the drive table and the current directories.
 // Returns 0, 15 for a drive that is not mapped, 123 for an invalid name, 206
@@ -110,18 +113,70 @@ uint32_t attributes_of(const struct stat &st);
 // not fit (nothing is written then).
 bool copy_out(char *buffer, uint32_t size, const char *text);
 
+// While a thread holds one of the layer's locks, the stop that ends the
+// process (process_exit.cpp) waits until the last one is released, so that
+// the termination routines that run afterwards never meet a lock of the
+// layer held by a thread that no longer runs.
+void stop_hold_enter();
+void stop_hold_leave();
+// A condition wait under the one lock the thread holds (for Lock::wait): it
+// waits in short steps, and a stop that fell due meanwhile is taken with the
+// lock let go.
+void stoppable_wait(pthread_cond_t &cond, pthread_mutex_t &m);
+
 struct Lock {
-    explicit Lock(pthread_mutex_t &m) : m_(m) { pthread_mutex_lock(&m_); }
-    ~Lock() { pthread_mutex_unlock(&m_); }
+    explicit Lock(pthread_mutex_t &m) : m_(m) {
+        stop_hold_enter();
+        pthread_mutex_lock(&m_);
+    }
+    ~Lock() {
+        pthread_mutex_unlock(&m_);
+        stop_hold_leave();
+    }
     Lock(const Lock &) = delete;
     Lock &operator=(const Lock &) = delete;
+    // Waits on COND, the lock given up meanwhile; may return early, so the
+    // caller checks its condition again.  The thread may be stopped here.
+    void wait(pthread_cond_t &cond) { stoppable_wait(cond, m_); }
+    // Lets go of the lock for a call that may wait without bound, and takes
+    // it again.
+    template <class Call>
+    auto without(Call call) {
+        pthread_mutex_unlock(&m_);
+        stop_hold_leave();
+        auto result = call();
+        stop_hold_enter();
+        pthread_mutex_lock(&m_);
+        return result;
+    }
 
 private:
     pthread_mutex_t &m_;
 };
 
-// Thread-local words: the calling thread's array.
-uint32_t *thread_local_words();
+// A lock held across a wait of no bounded length (a key from the console),
+// which the stop that ends the process must not wait for; the termination
+// routines never need what it guards.
+struct UnboundedLock {
+    explicit UnboundedLock(pthread_mutex_t &m) : m_(m) { pthread_mutex_lock(&m_); }
+    ~UnboundedLock() { pthread_mutex_unlock(&m_); }
+    UnboundedLock(const UnboundedLock &) = delete;
+    UnboundedLock &operator=(const UnboundedLock &) = delete;
+
+private:
+    pthread_mutex_t &m_;
+};
+
+// ---------------------------------------------------------------- threads and the end of the process
+// Marks a thread DosCreateThread started as finished, for DosWaitThread.
+void thread_finished(uint32_t tid);
+// Puts back the terminal settings of a key read that a stopped thread left
+// in the middle (console.cpp).
+void console_restore_terminal();
+// Stops the calling thread for good when DosExit is ending the process on
+// another thread.
+void stop_if_process_ending();
+
 
 }  // namespace vrxplat
 

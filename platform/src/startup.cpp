@@ -16,7 +16,7 @@ namespace vrxplat {
 
 Process g_process;
 
-void init_drives(char **envp);      // paths.cpp
+void init_drives(char **envp);      // drives.cpp
 void init_semaphores();             // semaphores.cpp
 
 namespace {

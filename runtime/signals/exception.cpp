@@ -1,13 +1,7 @@
-// The library's exception handler, signal dispatch and the handlers that
-// programs add with _eh_add.
-//
-// The added handlers are walked without a lock, so a node that _eh_del
-// unlinks is not freed while a walk may still hold it: walks count
-// themselves, and an unlinked node waits on a retired list until a later
-// _eh_add or _eh_del finds no walk in progress.
+// The library's exception handler and signal dispatch.  The handlers that
+// programs add with _eh_add are in added_handlers.cpp.
 #include <vrxplat/vrxplat.h>
 
-#include "heap/heap.h"
 #include "runtime/deferral.h"
 #include "runtime/runtime_data.h"
 #include "runtime/signals/signals.h"
@@ -18,36 +12,6 @@
 namespace vrx {
 
 namespace {
-
-inline constexpr std::uint32_t kGuard = 0x12345678u;
-
-struct ExceptionHandlerNode {
-    std::uint32_t guard_front;
-    plat_exception_handler handler;
-    ExceptionHandlerNode *next;
-    std::uint32_t guard_back;
-};
-static_assert(sizeof(ExceptionHandlerNode) == 16);
-
-struct RetiredNode {
-    ExceptionHandlerNode *node;
-    RetiredNode *next;
-};
-
-ExceptionHandlerNode *g_handlers;  // newest first
-RetiredNode *g_retired;            // unlinked nodes waiting for the walks to end
-std::uint32_t g_walkers;
-
-// Frees retired nodes when no walk is in progress (under the console lock).
-void reclaim_retired() {
-    if (__atomic_load_n(&g_walkers, __ATOMIC_SEQ_CST) != 0) return;
-    while (g_retired != nullptr) {
-        RetiredNode *r = g_retired;
-        g_retired = r->next;
-        free(r->node);
-        free(r);
-    }
-}
 
 bool thread_signal(int sig) {
     return sig == kSigIll || sig == kSigSegv || sig == kSigFpe || sig == kSigAbrt || sig == kSigUsr1 ||
@@ -192,16 +156,7 @@ bool exception_signal(const plat_report *report, const plat_context *context, in
 
 std::uint32_t _Exception(plat_report *report, plat_registration *registration, plat_context *context,
                          void *dispatcher) {
-    __atomic_add_fetch(&g_walkers, 1, __ATOMIC_SEQ_CST);
-    for (ExceptionHandlerNode *n = __atomic_load_n(&g_handlers, __ATOMIC_SEQ_CST); n != nullptr;
-         n = __atomic_load_n(&n->next, __ATOMIC_SEQ_CST)) {
-        if (n->guard_front != kGuard || n->guard_back != kGuard) break;
-        if (n->handler(report, registration, context, dispatcher) == PLAT_XCPT_CONTINUE_EXECUTION) {
-            __atomic_sub_fetch(&g_walkers, 1, __ATOMIC_SEQ_CST);
-            return PLAT_XCPT_CONTINUE_EXECUTION;
-        }
-    }
-    __atomic_sub_fetch(&g_walkers, 1, __ATOMIC_SEQ_CST);
+    if (call_added_handlers(report, registration, context, dispatcher)) return PLAT_XCPT_CONTINUE_EXECUTION;
 
     std::uint32_t flags = report->handler_flags;
     if ((flags & PLAT_EH_UNWINDING) != 0) return PLAT_XCPT_CONTINUE_SEARCH;
@@ -225,51 +180,6 @@ std::uint32_t _Exception(plat_report *report, plat_registration *registration, p
     }
     if (is_fatal_exception(report->exception_num)) fatal_exception_report(report, context);
     return PLAT_XCPT_CONTINUE_SEARCH;
-}
-
-int _eh_add(plat_exception_handler handler) {
-    LockGuard guard(&runtime_globals.console_lock, FatalSite::kEhAddRelease);
-    if (!guard.held()) return -1;
-    int result = 1;
-    auto *n = static_cast<ExceptionHandlerNode *>(malloc(sizeof(ExceptionHandlerNode)));
-    if (n != nullptr) {
-        n->guard_front = kGuard;
-        n->handler = handler;
-        n->next = g_handlers;
-        n->guard_back = kGuard;
-        __atomic_store_n(&g_handlers, n, __ATOMIC_SEQ_CST);
-        result = 0;
-    }
-    reclaim_retired();
-    return result;
-}
-
-int _eh_del(plat_exception_handler handler) {
-    LockGuard guard(&runtime_globals.console_lock, FatalSite::kEhDelRelease);
-    if (!guard.held()) return -1;
-    int result = 1;
-    for (ExceptionHandlerNode **link = &g_handlers; *link != nullptr; link = &(*link)->next) {
-        ExceptionHandlerNode *n = *link;
-        if (n->handler != handler) continue;
-        // The node keeps its own link, so a walk standing on it goes on.
-        __atomic_store_n(link, n->next, __ATOMIC_SEQ_CST);
-        result = 0;
-        if (__atomic_load_n(&g_walkers, __ATOMIC_SEQ_CST) == 0) {
-            free(n);
-        } else {
-            // Noted on the retired list by a small holder; without memory for
-            // the holder the node is left allocated rather than freed early.
-            auto *holder = static_cast<RetiredNode *>(malloc(sizeof(RetiredNode)));
-            if (holder != nullptr) {
-                holder->node = n;
-                holder->next = g_retired;
-                g_retired = holder;
-            }
-        }
-        break;
-    }
-    reclaim_retired();
-    return result;
 }
 
 }  // namespace vrx

@@ -96,6 +96,11 @@ void fatal_exception_report(plat_report *report, const plat_context *context);
 // `out` has room for 10 characters.
 void format_insertion(char *out, int width, std::uint32_t value);
 
+// Calls each handler added with _eh_add, newest first, with the arguments
+// _Exception got; true when one of them continues execution.
+bool call_added_handlers(plat_report *report, plat_registration *registration, plat_context *context,
+                         void *dispatcher);
+
 // The calling thread is the process's first thread.
 bool on_first_thread();
 

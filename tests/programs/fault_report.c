@@ -78,41 +78,17 @@ int main(int argc, char **argv) {
         child();
         return 0;
     }
-    unsigned long file = 0, action = 0;
-    if (_SysOpenFile(0x12, 0x41, 0, "report.txt", &file, &action) != 0) {
-        say("cannot create the report file\n");
-        return 1;
-    }
-    unsigned long saved = 0xFFFFFFFF, target = 2;
-    _SysDupHandle(2, &saved);
-    _SysDupHandle(file, &target);
-    _SysCloseFile(file);
-
-    static char arguments[600];
-    const char *program = argv[0];
-    unsigned long n = length(program);
-    for (unsigned long i = 0; i <= n; ++i) arguments[i] = program[i];
-    const char *word = "child";
-    for (unsigned long i = 0; i <= 5; ++i) arguments[n + 1 + i] = word[i];
-    arguments[n + 7] = '\0';
-    _ResultCodes results = {0, 0};
-    unsigned long rc = _SysCreateProcess(0, arguments, 0, &results, program);
-
-    target = 2;
-    _SysDupHandle(saved, &target);
-    _SysCloseFile(saved);
-    if (rc != 0) {
+    long code = run_self(argv[0], "child", "report.txt");
+    if (code < 0) {
         say("child not started\n");
         return 1;
     }
-    say(results.result_code == 99 ? "child ended with exit code 99\n" : "child exit code wrong\n");
-
-    if (_SysOpenFile(0x01, 0x40, 0, "report.txt", &file, &action) != 0) {
+    say(code == 99 ? "child ended with exit code 99\n" : "child exit code wrong\n");
+    text_length = read_small_file("report.txt", text, sizeof text);
+    if (text_length == 0) {
         say("no report file\n");
         return 1;
     }
-    _SysReadFile(file, text, sizeof text - 1, &text_length);
-    _SysCloseFile(file);
 
     unsigned long lines = 0;
     for (unsigned long i = 0; i + 1 < text_length; ++i)

@@ -17,28 +17,28 @@ def read(path, default=None, binary=False):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--program", required=True)
-    ap.add_argument("--spec", required=True, help="path prefix of the expectation files")
+    ap.add_argument("--expect", required=True, help="path prefix of the expectation files")
     ap.add_argument("--workdir", required=True)
     a = ap.parse_args()
 
     shutil.rmtree(a.workdir, ignore_errors=True)
     os.makedirs(a.workdir)
     env = {}
-    env_text = read(a.spec + ".env")
+    env_text = read(a.expect + ".env")
     if env_text is not None:
         for line in env_text.splitlines():
             if line.strip():
                 key, _, value = line.partition("=")
                 env[key] = value.replace("@WORKDIR@", a.workdir)
-    args_text = read(a.spec + ".args")
+    args_text = read(a.expect + ".args")
     args = [l.replace("@WORKDIR@", a.workdir) for l in args_text.splitlines()] if args_text else []
-    stdin_data = read(a.spec + ".stdin", b"", binary=True)
+    stdin_data = read(a.expect + ".stdin", b"", binary=True)
 
     proc = subprocess.run([a.program, *args], env=env, cwd=a.workdir, input=stdin_data,
                           capture_output=True, timeout=120)
-    want_out = read(a.spec + ".stdout", b"", binary=True)
-    want_err = read(a.spec + ".stderr", b"", binary=True)
-    want_exit = int((read(a.spec + ".exit", "0") or "0").strip())
+    want_out = read(a.expect + ".stdout", b"", binary=True)
+    want_err = read(a.expect + ".stderr", b"", binary=True)
+    want_exit = int((read(a.expect + ".exit", "0") or "0").strip())
     ok = True
     if proc.returncode != want_exit:
         print(f"exit code {proc.returncode}, expected {want_exit}")

@@ -16,7 +16,7 @@
 // PLAT_XCPT_CONTINUE_STOP (stop the search as if no handler had been found).
 //
 // Hardware faults, floating-point errors and the console signals reach the
-// chain as described in platform/src/exceptions.cpp.  Ctrl-C (SIGINT) is the
+// chain as described in platform/src/exceptions_internal.h.  Ctrl-C (SIGINT) is the
 // interrupt signal, Ctrl-\ (SIGQUIT) stands for Ctrl-Break, and SIGTERM is
 // the kill-process signal.
 #ifndef VRXPLAT_EXCEPTIONS_H

@@ -330,8 +330,11 @@ plat_rc DosExecPgm(char *fail_name, uint32_t fail_size, uint32_t flags, const ch
                    const char *env, plat_resultcodes *results, const char *program);
 plat_rc DosWaitChild(uint32_t action, uint32_t option, plat_resultcodes *results,
                      plat_pid *pid_out, plat_pid pid);
-// Ends the thread or the process.  Ending the process runs the registered
-// module termination routines (DosPlatRegisterTermination) and does not return.
+// Ends the thread or the process.  Ending the process stops its other
+// threads, runs the registered module termination routines
+// (DosPlatRegisterTermination) and does not return; the first thread to end
+// the process chooses the exit code, and any other that tries meanwhile
+// stops with the rest.
 void DosExit(uint32_t action, uint32_t result);
 typedef void (*plat_thread_fn)(uint32_t param);
 plat_rc DosCreateThread(plat_tid *tid, plat_thread_fn start, uint32_t param, uint32_t flags,
@@ -423,8 +426,18 @@ plat_rc DosPutMessage(plat_handle handle, uint32_t length, const char *text);
 
 // ---------------------------------------------------------------- platform's own entries
 // A module registers the routine that the loader would call when the process
-// ends; DosExit(PLAT_EXIT_PROCESS) runs the routines, newest first, once.
+// ends; DosExit(PLAT_EXIT_PROCESS) stops the process's other threads, then
+// runs the routines, newest first, once, and ends the process with the code
+// the first caller asked for.
 plat_rc DosPlatRegisterTermination(void (*routine)(void));
+// What DosExit found of the process's other threads when it began to end
+// the process, for the termination routines it runs on that thread:
+// PLAT_EXIT_ALONE (there were none), PLAT_EXIT_OTHERS_STOPPED (each one has
+// stopped for good, so a lock one of them held will never be released) or
+// PLAT_EXIT_OTHERS_RUNNING (some could not be stopped in time).  On any
+// other thread, and before the process is ending, PLAT_EXIT_ALONE.
+enum { PLAT_EXIT_ALONE = 0, PLAT_EXIT_OTHERS_STOPPED = 1, PLAT_EXIT_OTHERS_RUNNING = 2 };
+uint32_t DosPlatExitThreads(void);
 // A module that runs faster while the process has one thread registers the
 // routine to call, once and on the starting thread, before a second thread
 // can run: before DosCreateThread starts one, or when a thread the platform

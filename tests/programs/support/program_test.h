@@ -29,4 +29,68 @@ static __attribute__((unused)) void say_unsigned(unsigned long value) {
     say(text);
 }
 
+/* Whether TEXT (LENGTH bytes) holds WORD. */
+static __attribute__((unused)) int text_contains(const char *text, unsigned long length, const char *word) {
+    unsigned long n = program_text_length(word);
+    for (unsigned long i = 0; i + n <= length; ++i) {
+        unsigned long k = 0;
+        while (k < n && text[i + k] == word[k]) ++k;
+        if (k == n) return 1;
+    }
+    return 0;
+}
+
+/* Runs PROGRAM again with the one argument ARGUMENT (null: none) and waits
+   for it; with ERROR_FILE, the child's standard error goes to that file
+   (created afresh).  The child's exit code, or -1 when it did not start. */
+static __attribute__((unused)) long run_self(const char *program, const char *argument, const char *error_file) {
+    static char arguments[600];
+    unsigned long n = program_text_length(program);
+    unsigned long a = argument != 0 ? program_text_length(argument) : 0;
+    if (n + a + 3 > sizeof arguments) return -1;
+    for (unsigned long i = 0; i <= n; ++i) arguments[i] = program[i];
+    for (unsigned long i = 0; i < a; ++i) arguments[n + 1 + i] = argument[i];
+    arguments[n + 1 + a] = '\0';
+    arguments[n + 2 + a] = '\0';
+    unsigned long saved = 0xFFFFFFFF, target = 2;
+    if (error_file != 0) {
+        unsigned long file = 0, action = 0;
+        if (_SysOpenFile(0x12, 0x41, 0, error_file, &file, &action) != 0) return -1;
+        _SysDupHandle(2, &saved);
+        _SysDupHandle(file, &target);
+        _SysCloseFile(file);
+    }
+    _ResultCodes results = {0, 0};
+    unsigned long rc = _SysCreateProcess(0, arguments, 0, &results, program);
+    if (error_file != 0) {
+        target = 2;
+        _SysDupHandle(saved, &target);
+        _SysCloseFile(saved);
+    }
+    return rc != 0 ? -1 : (long)results.result_code;
+}
+
+/* Reads at most SIZE - 1 bytes of the file NAME into TEXT; how many. */
+static __attribute__((unused)) unsigned long read_small_file(const char *name, char *text, unsigned long size) {
+    unsigned long file = 0, action = 0, got = 0;
+    if (_SysOpenFile(0x01, 0x40, 0, name, &file, &action) != 0) return 0;
+    _SysReadFile(file, text, size - 1, &got);
+    _SysCloseFile(file);
+    text[got] = '\0';
+    return got;
+}
+
+static __attribute__((unused)) void program_watchdog(unsigned long seconds) {
+    _SysSleep(seconds * 1000);
+    say("timed out\n");
+    _SysExitProcess(1);
+}
+
+/* A thread that ends a test that hangs: after SECONDS it says "timed out"
+   and ends the process with exit code 1. */
+static __attribute__((unused)) void start_watchdog(unsigned long seconds) {
+    unsigned long tid, copy;
+    _SysCreateThread(&tid, program_watchdog, seconds, 65536, 0, &copy);
+}
+
 #endif

@@ -28,7 +28,6 @@ int count_bad(const void *, std::size_t, int kind, int status, const char *, std
     return 0;
 }
 
-FreeNode *some_free_node(HeapRecord *h) { return h->root.addr; }
 FreeNode *child_node(HeapRecord *h) {
     FreeNode *root = h->root.addr;
     return root->left.addr != nullptr ? root->left.addr : root->right.addr;

@@ -97,7 +97,7 @@ TEST_F(UserHeap, FullTilesMoveAndEmptyTilesGoToTheCache) {
     EXPECT_EQ(heap_->cached_pages, nullptr);
     EXPECT_EQ(heap_->carve_ptr, nullptr);
     EXPECT_TRUE(accounts_balance(heap_));
-    EXPECT_EQ(heap_->large_bytes, ((heap_->pool_max_rounded - heap_->pool_base) / 8 + 1) * 12 + 23 & ~15u)
+    EXPECT_EQ(heap_->large_bytes, ((((heap_->pool_max_rounded - heap_->pool_base) / 8 + 1) * 12 + 23) & ~15u))
         << "only the class table is left";
     EXPECT_EQ(_uheapchk(heap_), 0);
 }
@@ -228,7 +228,7 @@ TEST_F(UserHeap, TheTileMagicInProgramDataIsNotATile) {
     EXPECT_EQ(tile_of(inside), nullptr);
     EXPECT_EQ(_msize(big), 20000u);
     _ufree(big);
-    EXPECT_EQ(heap_->large_bytes, ((heap_->pool_max_rounded - heap_->pool_base) / 8 + 1) * 12 + 23 & ~15u);
+    EXPECT_EQ(heap_->large_bytes, ((((heap_->pool_max_rounded - heap_->pool_base) / 8 + 1) * 12 + 23) & ~15u));
     EXPECT_EQ(_uheapchk(heap_), 0);
 }
 

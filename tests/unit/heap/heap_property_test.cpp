@@ -59,7 +59,9 @@ private:
         ASSERT_EQ(_mheap(p), heap_);
         // No overlap with any live block.
         auto next = live_.lower_bound(p);
-        if (next != live_.end()) ASSERT_LE(static_cast<char *>(p) + n, static_cast<char *>(next->first));
+        if (next != live_.end()) {
+            ASSERT_LE(static_cast<char *>(p) + n, static_cast<char *>(next->first));
+        }
         if (next != live_.begin()) {
             auto prev = std::prev(next);
             ASSERT_LE(static_cast<char *>(prev->first) + prev->second.size, static_cast<char *>(p));
@@ -189,7 +191,9 @@ TEST(HeapProperty, FourThreadsAtOnceWithAndWithoutPools) {
     vrx_test::RuntimeUp up;
     HeapRecord *heap = _runtime_heap();
     for (bool pools : {false, true}) {
-        if (pools) ASSERT_EQ(_upool(heap, 1, 2048, 0, 0), 0);
+        if (pools) {
+            ASSERT_EQ(_upool(heap, 1, 2048, 0, 0), 0);
+        }
         pthread_t threads[4];
         for (int t = 0; t < 4; ++t) pthread_create(&threads[t], nullptr, hammer, reinterpret_cast<void *>(t + 1));
         for (pthread_t t : threads) {

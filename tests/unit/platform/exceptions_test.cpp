@@ -372,10 +372,12 @@ uint32_t escaping_handler(plat_report *report, plat_registration *registration, 
 }
 
 void fault_three_times() {
-    for (int round = 0; round < 3; ++round) {
+    volatile int round = 0;  // kept in memory across the jumps back
+    while (round < 3) {
         plat_registration r{nullptr, escaping_handler};
         DosSetExceptionHandler(&r);
         if (_setjmp(g_escape) == 0) case_null_write();
+        round = round + 1;
     }
     fprintf(stderr, "three faults caught\n");
     _exit(0);
@@ -383,6 +385,122 @@ void fault_three_times() {
 
 TEST(ExceptionsDeathTest, JumpingOutOfAFaultHandlerLeavesTheFaultCatchable) {
     EXPECT_EXIT(fault_three_times(), ::testing::ExitedWithCode(0), "three faults caught");
+}
+
+// ---------------------------------------------------------------- ways out of a dispatch
+
+// How the handler of a fault leaves its dispatch.
+enum class Way {
+    kResume,             // continues after the faulting instruction
+    kUnwindThenJump,     // unwinds to the head before its registration, then jumps
+    kDropThenJump,       // takes its registration off by hand, then jumps
+    kNestedThenJump,     // faults again inside the handler; the second dispatch leaves both
+};
+
+struct Leaving {
+    Way way = Way::kResume;
+    int depth = 0;
+    plat_registration *target = nullptr;
+    jmp_buf escape;
+    uint32_t raised_flags = 0;
+    plat_report *raised_nested = nullptr;
+};
+Leaving g_leaving;
+constexpr uint32_t kProbeException = 0x20000042u;
+
+uint32_t leaving_handler(plat_report *report, plat_registration *registration, plat_context *context, void *) {
+    if ((report->handler_flags & PLAT_EH_UNWINDING) != 0) return PLAT_XCPT_CONTINUE_SEARCH;
+    if (report->exception_num == kProbeException) {
+        g_leaving.raised_flags = report->handler_flags;
+        g_leaving.raised_nested = report->nested_report;
+        return PLAT_XCPT_CONTINUE_SEARCH;
+    }
+    switch (g_leaving.way) {
+    case Way::kResume:
+        context->reg_eip = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(case_null_write_end));
+        return PLAT_XCPT_CONTINUE_EXECUTION;
+    case Way::kNestedThenJump:
+        if (g_leaving.depth++ == 0) case_ud2();
+        [[fallthrough]];
+    case Way::kUnwindThenJump:
+        DosUnwindException(g_leaving.target, nullptr, nullptr);
+        _longjmp(g_leaving.escape, 1);
+    case Way::kDropThenJump:
+        DosPlatCurrentTib()->exception_chain = registration->previous;
+        _longjmp(g_leaving.escape, 1);
+    }
+    return PLAT_XCPT_CONTINUE_SEARCH;
+}
+
+// Takes a fault that the handler leaves by `way`, `rounds` times; false when
+// the chain is not what it was before.
+__attribute__((noinline)) void leave_one_fault(Way way, plat_registration *leaving) {
+    g_leaving.way = way;
+    g_leaving.depth = 0;
+    g_leaving.target = static_cast<plat_registration *>(DosPlatCurrentTib()->exception_chain);
+    DosSetExceptionHandler(leaving);
+    if (_setjmp(g_leaving.escape) == 0) {
+        case_null_write();
+        DosUnsetExceptionHandler(leaving);
+    }
+}
+
+bool leave_faults(Way way, int rounds, plat_registration &leaving) {
+    plat_registration *before = static_cast<plat_registration *>(DosPlatCurrentTib()->exception_chain);
+    for (int round = 0; round < rounds; ++round) {
+        leave_one_fault(way, &leaving);
+        if (DosPlatCurrentTib()->exception_chain != before) return false;
+    }
+    return true;
+}
+
+const Way kAllWays[] = {Way::kResume, Way::kUnwindThenJump, Way::kDropThenJump, Way::kNestedThenJump};
+
+TEST(ExceptionsWaysOut, EveryWayOutOfADispatchLeavesNothingOfIt) {
+    ChainGuard guard;
+    plat_registration leaving{nullptr, leaving_handler};
+    for (Way way : kAllWays) EXPECT_TRUE(leave_faults(way, 100, leaving)) << static_cast<int>(way);
+    for (int i = 0; i < 40; ++i) EXPECT_TRUE(leave_faults(kAllWays[(i * 7) % 4], 3, leaving)) << i;
+    // A later exception through the same registration is not nested in any
+    // of the dispatches that were left.
+    DosSetExceptionHandler(&leaving);
+    plat_report probe = software_report(kProbeException);
+    EXPECT_EQ(DosRaiseException(&probe), 0u);
+    EXPECT_EQ(g_leaving.raised_flags & PLAT_EH_NESTED_CALL, 0u);
+    EXPECT_EQ(g_leaving.raised_nested, nullptr);
+    DosUnsetExceptionHandler(&leaving);
+}
+
+uint32_t nesting_reporter(plat_report *report, plat_registration *, plat_context *, void *) {
+    if ((report->handler_flags & PLAT_EH_UNWINDING) == 0 && report->exception_num == PLAT_XCPT_ACCESS_VIOLATION)
+        fprintf(stderr, (report->handler_flags & PLAT_EH_NESTED_CALL) != 0 || report->nested_report != nullptr
+                            ? "fault seen as nested\n"
+                            : "fault not nested\n");
+    return PLAT_XCPT_CONTINUE_SEARCH;
+}
+
+// After the dispatches were left, an unwind that continues at an address
+// ends (a stale record of a dispatch once made it walk in circles), and an
+// unhandled fault is neither nested nor handled.
+void leave_then_unwind_then_fault() {
+    alarm(20);
+    plat_registration reporter{nullptr, nesting_reporter};
+    DosSetExceptionHandler(&reporter);
+    plat_registration leaving{nullptr, leaving_handler};
+    for (Way way : kAllWays)
+        if (!leave_faults(way, 20, leaving)) fprintf(stderr, "chain changed\n");
+    std::vector<std::pair<int, uint32_t>> log;
+    Probe drop{{nullptr, probe_handler}, 2, &log, PLAT_XCPT_CONTINUE_SEARCH, 0};
+    DosSetExceptionHandler(&drop.record);
+    if (unwind_probe(reinterpret_cast<void *>(&DosUnwindException), &reporter) == 1 && log.size() == 1)
+        fprintf(stderr, "unwind continued\n");
+    case_null_write();
+    _exit(0);
+}
+
+TEST(ExceptionsWaysOutDeathTest, UnwindAndFatalFaultAfterLeftDispatches) {
+    EXPECT_EXIT(leave_then_unwind_then_fault(), ::testing::ExitedWithCode(99),
+                "unwind continued\nfault not nested\n");
 }
 
 uint32_t exit_unwind_reporter(plat_report *report, plat_registration *, plat_context *, void *) {
@@ -414,11 +532,13 @@ uint32_t overflow_handler(plat_report *report, plat_registration *, plat_context
     return PLAT_XCPT_CONTINUE_SEARCH;
 }
 
+// Recurses until the stack runs out (the depth never goes negative; the
+// test only keeps the compiler from seeing that).
 int recurse(volatile int *depth) {
     volatile char block[4096];
     block[0] = static_cast<char>(*depth);
-    ++*depth;
-    return recurse(depth) + block[0];
+    *depth = *depth + 1;
+    return *depth > 0 ? recurse(depth) + block[0] : 0;
 }
 
 void overflow_the_stack() {

@@ -208,6 +208,46 @@ TEST_F(Files, SeekOnDevicesAndPipes) {
     EXPECT_EQ(DosQueryHType(12345, &type, &attr), uint32_t(PLAT_ERROR_INVALID_HANDLE));
 }
 
+// Opening a named pipe waits for its other end; meanwhile the other threads
+// open and close files as usual, and the open ends when a writer comes.
+TEST_F(Files, OpenOfANamedPipeWaitsWithoutHoldingOthersUp) {
+    ASSERT_EQ(mkfifo(host("fifo").c_str(), 0600), 0);
+    make_file("plain", "x");
+    std::string fifo = sys("fifo"), plain = sys("plain"), fifo_host = host("fifo");
+    int status = plat_test::in_child([&] {
+        alarm(10);
+        static plat_handle reader;
+        static plat_rc reader_rc = 1;
+        static std::string name;
+        name = fifo;
+        plat_tid tid;
+        if (DosCreateThread(
+                &tid, [](uint32_t) {
+                    uint32_t action;
+                    reader_rc = DosOpen(name.c_str(), &reader, &action, 0, 0, PLAT_OPEN_ACTION_OPEN_IF_EXISTS,
+                                        PLAT_OPEN_SHARE_DENYNONE, nullptr);
+                },
+                0, 0, 65536) != 0)
+            _exit(2);
+        DosSleep(50);  // the reader is waiting for a writer by now
+        plat_handle h;
+        uint32_t action;
+        if (DosOpen(plain.c_str(), &h, &action, 0, 0, PLAT_OPEN_ACTION_OPEN_IF_EXISTS, PLAT_OPEN_SHARE_DENYNONE,
+                    nullptr) != 0)
+            _exit(3);
+        if (DosClose(h) != 0) _exit(4);
+        int writer = ::open(fifo_host.c_str(), O_WRONLY);
+        if (writer < 0) _exit(5);
+        if (DosWaitThread(&tid, PLAT_DCWW_WAIT) != 0) _exit(6);
+        if (reader_rc != 0) _exit(7);
+        uint32_t type, attr;
+        if (DosQueryHType(reader, &type, &attr) != 0 || type != PLAT_HANDTYPE_PIPE) _exit(8);
+        _exit(0);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(Files, HandleStatesAndDuplicates) {
     plat_handle h;
     uint32_t action, mode;

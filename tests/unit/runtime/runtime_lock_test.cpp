@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "runtime/runtime_lock.h"
 #include "runtime/thread_data.h"
 #include "test_runtime.h"
@@ -183,6 +185,33 @@ TEST_F(LockFixture, ContentionNeverAdmitsTwoHolders) {
     EXPECT_EQ(worst.load(), 1);
     EXPECT_EQ(plain_counter, static_cast<long long>(kThreads) * kRounds - timeouts.load());
     EXPECT_EQ(lock.count, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Once the end of the process has stopped the other threads for good, a
+// request for a lock that one of them held is granted at once instead of
+// waiting for ever; before that it waits (here: times out).
+TEST(RuntimeLockSoleThread, HeldLockIsGrantedOnceTheOtherThreadsAreStopped) {
+    vrx_test::RuntimeUp up;
+    int code = vrx_test::run_in_child([] {
+        alarm(10);
+        RuntimeLock lock{};
+        if (vrx::_SemCreate(&lock, 1) != vrx::kSemOk) _exit(2);
+        std::thread holder([&] { vrx::_SemRequest(&lock, -1); });
+        holder.join();  // gone, the lock still held
+        if (vrx::_SemRequest(&lock, 20) != vrx::kSemTimeout) _exit(3);
+        vrx::sem_set_sole_thread();
+        if (vrx::_SemRequest(&lock, -1) != vrx::kSemOk) _exit(4);
+        {
+            vrx::LockGuard guard(&lock, vrx::FatalSite::kAtexitRelease);
+            if (!guard.held()) _exit(5);
+        }
+        _exit(0);
+    });
+    EXPECT_EQ(code, 0);
 }
 
 }  // namespace

@@ -33,36 +33,39 @@ struct ExceptionSignalCase {
     int code;
 };
 
+// The exception numbers, signals and codes below are the system's and the
+// library's documented values, written out here rather than taken from the
+// library's own tables.
 TEST(SignalTable, ExceptionsTranslateToSignalsAndCodes) {
     const ExceptionSignalCase cases[] = {
-        {PLAT_XCPT_ACCESS_VIOLATION, 0, false, 0, 2, 0},
-        {PLAT_XCPT_ARRAY_BOUNDS_EXCEEDED, 0, false, 0, 3, 147},
-        {PLAT_XCPT_BAD_STACK, 0, false, 0, 0, 0},
-        {PLAT_XCPT_DATATYPE_MISALIGNMENT, 0, false, 0, 2, 0},
-        {PLAT_XCPT_FLOAT_DENORMAL_OPERAND, 0, false, 0, 3, 130},
-        {PLAT_XCPT_FLOAT_DIVIDE_BY_ZERO, 0, false, 0, 3, 131},
-        {PLAT_XCPT_FLOAT_INVALID_OPERATION, 0, false, 0, 3, 129},
-        {PLAT_XCPT_FLOAT_OVERFLOW, 0, false, 0, 3, 132},
-        {PLAT_XCPT_FLOAT_STACK_CHECK, 0, false, 0x200, 3, 139},  // no x87 state in the context
-        {PLAT_XCPT_FLOAT_STACK_CHECK, 0, true, 0x241, 3, 138},   // stack overflow
-        {PLAT_XCPT_FLOAT_STACK_CHECK, 0, true, 0x041, 3, 139},   // stack underflow
-        {PLAT_XCPT_FLOAT_UNDERFLOW, 0, false, 0, 3, 133},
-        {PLAT_XCPT_ILLEGAL_INSTRUCTION, 0, false, 0, 1, 0},
-        {PLAT_XCPT_INTEGER_DIVIDE_BY_ZERO, 0, false, 0, 3, 145},
-        {PLAT_XCPT_INVALID_DISPOSITION, 0, false, 0, 0, 0},
-        {PLAT_XCPT_INVALID_LOCK_SEQUENCE, 0, false, 0, 1, 0},
-        {PLAT_XCPT_INVALID_UNWIND_TARGET, 0, false, 0, 0, 0},
-        {PLAT_XCPT_IN_PAGE_ERROR, 0, false, 0, 0, 0},
-        {PLAT_XCPT_NONCONTINUABLE_EXCEPTION, 0, false, 0, 0, 0},
-        {PLAT_XCPT_PRIVILEGED_INSTRUCTION, 0, false, 0, 1, 0},
-        {PLAT_XCPT_UNABLE_TO_GROW_STACK, 0, false, 0, 0, 0},
-        {PLAT_XCPT_FLOAT_INEXACT_RESULT, 0, false, 0, 3, 134},
-        {PLAT_XCPT_INTEGER_OVERFLOW, 0, false, 0, 3, 146},
-        {PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_INTR, false, 0, 6, 0},
-        {PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_BREAK, false, 0, 10, 0},
-        {PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_KILLPROC, false, 0, 4, 0},
-        {PLAT_XCPT_BREAKPOINT, 0, false, 0, 0, 0},
-        {PLAT_XCPT_GUARD_PAGE_VIOLATION, 0, false, 0, 0, 0},
+        {0xC0000005u /* access violation */, 0, false, 0, 2, 0},
+        {0xC0000093u /* array bounds exceeded */, 0, false, 0, 3, 147},
+        {0xC0000027u /* bad stack */, 0, false, 0, 0, 0},
+        {0xC000009Eu /* misalignment */, 0, false, 0, 2, 0},
+        {0xC0000094u /* float denormal */, 0, false, 0, 3, 130},
+        {0xC0000095u /* float divide by zero */, 0, false, 0, 3, 131},
+        {0xC0000097u /* float invalid */, 0, false, 0, 3, 129},
+        {0xC0000098u /* float overflow */, 0, false, 0, 3, 132},
+        {0xC0000099u /* float stack check */, 0, false, 0x200, 3, 139},  // no x87 state in the context
+        {0xC0000099u, 0, true, 0x241, 3, 138},   // stack overflow
+        {0xC0000099u, 0, true, 0x041, 3, 139},   // stack underflow
+        {0xC000009Au /* float underflow */, 0, false, 0, 3, 133},
+        {0xC000001Cu /* illegal instruction */, 0, false, 0, 1, 0},
+        {0xC000009Bu /* integer divide by zero */, 0, false, 0, 3, 145},
+        {0xC0000025u /* invalid disposition */, 0, false, 0, 0, 0},
+        {0xC000001Du /* invalid lock sequence */, 0, false, 0, 1, 0},
+        {0xC0000028u /* invalid unwind target */, 0, false, 0, 0, 0},
+        {0xC0000006u /* in-page error */, 0, false, 0, 0, 0},
+        {0xC0000024u /* noncontinuable */, 0, false, 0, 0, 0},
+        {0xC000009Du /* privileged instruction */, 0, false, 0, 1, 0},
+        {0x80010001u /* unable to grow stack */, 0, false, 0, 0, 0},
+        {0xC0000096u /* float inexact */, 0, false, 0, 3, 134},
+        {0xC000009Cu /* integer overflow */, 0, false, 0, 3, 146},
+        {0xC0010003u /* signal */, 1 /* interrupt */, false, 0, 6, 0},
+        {0xC0010003u, 4 /* break */, false, 0, 10, 0},
+        {0xC0010003u, 3 /* kill process */, false, 0, 4, 0},
+        {0xC000009Fu /* breakpoint */, 0, false, 0, 0, 0},
+        {0x80000001u /* guard page */, 0, false, 0, 0, 0},
         {0x20000000u, 0, false, 0, 0, 0},
     };
     for (const auto &c : cases) {
@@ -84,21 +87,35 @@ TEST(SignalTable, ExceptionsTranslateToSignalsAndCodes) {
 }
 
 TEST(SignalTable, NineteenFaultsGetTheReportWithTheirFirstLines) {
+    // Exception number and the runtime message of the report's first line,
+    // as documented; any other exception gets message 112.
     struct {
         std::uint32_t number;
         int message;
     } const first_lines[] = {
-        {PLAT_XCPT_INTEGER_DIVIDE_BY_ZERO, 102}, {PLAT_XCPT_ILLEGAL_INSTRUCTION, 103},
-        {PLAT_XCPT_ACCESS_VIOLATION, 104},       {PLAT_XCPT_UNABLE_TO_GROW_STACK, 106},
-        {PLAT_XCPT_INTEGER_OVERFLOW, 110},       {PLAT_XCPT_ARRAY_BOUNDS_EXCEEDED, 111},
-        {PLAT_XCPT_PRIVILEGED_INSTRUCTION, 131}, {PLAT_XCPT_DATATYPE_MISALIGNMENT, 132},
-        {PLAT_XCPT_FLOAT_DENORMAL_OPERAND, 133}, {PLAT_XCPT_FLOAT_DIVIDE_BY_ZERO, 134},
-        {PLAT_XCPT_FLOAT_INEXACT_RESULT, 135},   {PLAT_XCPT_FLOAT_INVALID_OPERATION, 136},
-        {PLAT_XCPT_FLOAT_OVERFLOW, 137},         {PLAT_XCPT_FLOAT_STACK_CHECK, 138},
-        {PLAT_XCPT_FLOAT_UNDERFLOW, 139},        {PLAT_XCPT_IN_PAGE_ERROR, 140},
-        {PLAT_XCPT_NONCONTINUABLE_EXCEPTION, 141}, {PLAT_XCPT_INVALID_DISPOSITION, 142},
-        {PLAT_XCPT_INVALID_LOCK_SEQUENCE, 143},  {PLAT_XCPT_BAD_STACK, 144},
-        {PLAT_XCPT_INVALID_UNWIND_TARGET, 145},  {PLAT_XCPT_BREAKPOINT, 112},
+        {0xC000009Bu, 102},  // integer divide by zero
+        {0xC000001Cu, 103},  // illegal instruction
+        {0xC0000005u, 104},  // access violation
+        {0x80010001u, 106},  // unable to grow stack
+        {0xC000009Cu, 110},  // integer overflow
+        {0xC0000093u, 111},  // array bounds exceeded
+        {0xC000009Du, 131},  // privileged instruction
+        {0xC000009Eu, 132},  // data type misalignment
+        {0xC0000094u, 133},  // float denormal operand
+        {0xC0000095u, 134},  // float divide by zero
+        {0xC0000096u, 135},  // float inexact result
+        {0xC0000097u, 136},  // float invalid operation
+        {0xC0000098u, 137},  // float overflow
+        {0xC0000099u, 138},  // float stack check
+        {0xC000009Au, 139},  // float underflow
+        {0xC0000006u, 140},  // in-page error
+        {0xC0000024u, 141},  // noncontinuable exception
+        {0xC0000025u, 142},  // invalid disposition
+        {0xC000001Du, 143},  // invalid lock sequence
+        {0xC0000027u, 144},  // bad stack
+        {0xC0000028u, 145},  // invalid unwind target
+        {0xC000009Fu, 112},  // breakpoint: not a known one
+        {0xC0001234u, 112},  // nor is this
     };
     int fatal = 0;
     for (const auto &f : first_lines) {
@@ -108,9 +125,9 @@ TEST(SignalTable, NineteenFaultsGetTheReportWithTheirFirstLines) {
     // Inexact result and integer overflow have first lines but are not among
     // the nineteen; neither is a breakpoint.
     EXPECT_EQ(fatal, 19);
-    EXPECT_FALSE(vrx::is_fatal_exception(PLAT_XCPT_FLOAT_INEXACT_RESULT));
-    EXPECT_FALSE(vrx::is_fatal_exception(PLAT_XCPT_INTEGER_OVERFLOW));
-    EXPECT_FALSE(vrx::is_fatal_exception(PLAT_XCPT_SIGNAL));
+    EXPECT_FALSE(vrx::is_fatal_exception(0xC0000096u));
+    EXPECT_FALSE(vrx::is_fatal_exception(0xC000009Cu));
+    EXPECT_FALSE(vrx::is_fatal_exception(0xC0010003u));
 }
 
 TEST(SignalTable, InsertionsArePaddedHexOrQuestionMarks) {
@@ -144,7 +161,9 @@ void recording_handler(int sig, int code, void *context) {
     g_call.context = context;
 }
 
-vrx::SignalHandler as_action(void (*h)(int, int, void *)) { return reinterpret_cast<vrx::SignalHandler>(h); }
+vrx::SignalHandler as_action(void (*h)(int, int, void *)) {
+    return reinterpret_cast<vrx::SignalHandler>(reinterpret_cast<void (*)()>(h));
+}
 
 class ExceptionHandlerTest : public ::testing::Test {
 protected:

@@ -90,6 +90,15 @@ inline const bool kVectorSettings[] = {true, false};
 
 inline int sign(int v) { return (v > 0) - (v < 0); }
 
+// A comparison of ints that counts its calls, for the sorting and searching
+// functions.
+inline long compares;
+inline int by_int(const void *a, const void *b) {
+    ++compares;
+    int x = *static_cast<const int *>(a), y = *static_cast<const int *>(b);
+    return (x > y) - (x < y);
+}
+
 }  // namespace string_test
 
 #endif

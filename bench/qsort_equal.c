@@ -1,3 +1,0 @@
-/* qsort of equal ints, against the host. */
-#define QSORT_SHAPE 3
-#include "qsort_bench.h"

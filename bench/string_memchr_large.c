@@ -1,4 +1,0 @@
-/* memchr on large blocks, against the host. */
-#define BENCH_OP OP_MEMCHR
-#define BENCH_CLASS 2
-#include "string_bench.h"

@@ -1,4 +1,0 @@
-/* memchr on medium blocks, against the host. */
-#define BENCH_OP OP_MEMCHR
-#define BENCH_CLASS 1
-#include "string_bench.h"

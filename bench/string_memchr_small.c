@@ -1,4 +1,0 @@
-/* memchr on small blocks, against the host. */
-#define BENCH_OP OP_MEMCHR
-#define BENCH_CLASS 0
-#include "string_bench.h"

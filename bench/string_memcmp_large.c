@@ -1,4 +1,0 @@
-/* memcmp on large blocks, against the host. */
-#define BENCH_OP OP_MEMCMP
-#define BENCH_CLASS 2
-#include "string_bench.h"

@@ -1,4 +1,0 @@
-/* memcmp on medium blocks, against the host. */
-#define BENCH_OP OP_MEMCMP
-#define BENCH_CLASS 1
-#include "string_bench.h"

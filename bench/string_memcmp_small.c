@@ -1,4 +1,0 @@
-/* memcmp on small blocks, against the host. */
-#define BENCH_OP OP_MEMCMP
-#define BENCH_CLASS 0
-#include "string_bench.h"

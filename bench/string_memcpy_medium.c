@@ -1,4 +1,0 @@
-/* memcpy on medium blocks, against the host. */
-#define BENCH_OP OP_MEMCPY
-#define BENCH_CLASS 1
-#include "string_bench.h"

@@ -1,4 +1,0 @@
-/* memmove on large blocks, against the host. */
-#define BENCH_OP OP_MEMMOVE
-#define BENCH_CLASS 2
-#include "string_bench.h"

@@ -1,4 +1,0 @@
-/* memmove on medium blocks, against the host. */
-#define BENCH_OP OP_MEMMOVE
-#define BENCH_CLASS 1
-#include "string_bench.h"

@@ -1,4 +1,0 @@
-/* memmove on small blocks, against the host. */
-#define BENCH_OP OP_MEMMOVE
-#define BENCH_CLASS 0
-#include "string_bench.h"

@@ -1,4 +1,0 @@
-/* memset on medium blocks, against the host. */
-#define BENCH_OP OP_MEMSET
-#define BENCH_CLASS 1
-#include "string_bench.h"

@@ -1,4 +1,0 @@
-/* memset on small blocks, against the host. */
-#define BENCH_OP OP_MEMSET
-#define BENCH_CLASS 0
-#include "string_bench.h"

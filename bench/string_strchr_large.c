@@ -1,4 +1,0 @@
-/* strchr on large blocks, against the host. */
-#define BENCH_OP OP_STRCHR
-#define BENCH_CLASS 2
-#include "string_bench.h"

@@ -1,4 +1,0 @@
-/* strchr on medium blocks, against the host. */
-#define BENCH_OP OP_STRCHR
-#define BENCH_CLASS 1
-#include "string_bench.h"

@@ -1,4 +1,0 @@
-/* strchr on small blocks, against the host. */
-#define BENCH_OP OP_STRCHR
-#define BENCH_CLASS 0
-#include "string_bench.h"

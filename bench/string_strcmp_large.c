@@ -1,4 +1,0 @@
-/* strcmp on large blocks, against the host. */
-#define BENCH_OP OP_STRCMP
-#define BENCH_CLASS 2
-#include "string_bench.h"

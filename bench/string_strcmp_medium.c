@@ -1,4 +1,0 @@
-/* strcmp on medium blocks, against the host. */
-#define BENCH_OP OP_STRCMP
-#define BENCH_CLASS 1
-#include "string_bench.h"

@@ -1,4 +1,0 @@
-/* strcmp on small blocks, against the host. */
-#define BENCH_OP OP_STRCMP
-#define BENCH_CLASS 0
-#include "string_bench.h"

@@ -1,4 +1,0 @@
-/* strstr on medium blocks, against the host. */
-#define BENCH_OP OP_STRSTR
-#define BENCH_CLASS 1
-#include "string_bench.h"

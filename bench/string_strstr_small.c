@@ -1,4 +1,0 @@
-/* strstr on small blocks, against the host. */
-#define BENCH_OP OP_STRSTR
-#define BENCH_CLASS 0
-#include "string_bench.h"

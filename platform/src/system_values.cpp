@@ -1,0 +1,100 @@
+// System values (DosQuerySysInfo), the date and time, and DosSleep.
+#include <errno.h>
+#include <sched.h>
+#include <sys/sysinfo.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "internal.h"
+
+using namespace vrxplat;
+
+// System values.  The version reads 20.45.0.
+PLAT_EXPORT plat_rc DosQuerySysInfo(uint32_t first, uint32_t last, void *buffer, uint32_t size) {
+    if (first < 1 || last > PLAT_QSV_MAX || first > last || buffer == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
+    if (size < (last - first + 1) * 4) return PLAT_ERROR_BUFFER_OVERFLOW;
+    uint32_t *out = static_cast<uint32_t *>(buffer);
+    struct sysinfo si;
+    bool have_si = sysinfo(&si) == 0;
+    auto mem = [&](uint64_t units) -> uint32_t {
+        uint64_t b = units * (have_si ? si.mem_unit : 1);
+        return b > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(b);
+    };
+    for (uint32_t v = first; v <= last; ++v) {
+        uint32_t x = 0;
+        struct timespec ts;
+        switch (v) {
+        case PLAT_QSV_MAX_PATH_LENGTH: x = kMaxPath; break;
+        case 2: x = 16; break;    // text sessions
+        case 3: x = 16; break;    // graphical sessions
+        case 4: x = 0; break;     // DOS sessions
+        case 5: x = 3; break;     // boot drive C:
+        case 6: x = 1; break;     // dynamic priority variation on
+        case 7: x = 3; break;     // maximum wait, seconds
+        case 8: x = 32; break;    // minimum time slice, ms
+        case 9: x = 248; break;   // maximum time slice, ms
+        case 10: x = PLAT_PAGE_SIZE; break;
+        case PLAT_QSV_VERSION_MAJOR: x = 20; break;
+        case PLAT_QSV_VERSION_MINOR: x = 45; break;
+        case PLAT_QSV_VERSION_REVISION: x = 0; break;
+        case PLAT_QSV_MS_COUNT:
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            x = static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000);
+            break;
+        case PLAT_QSV_TIME_LOW:
+        case PLAT_QSV_TIME_HIGH: {
+            clock_gettime(CLOCK_REALTIME, &ts);
+            uint64_t s = static_cast<uint64_t>(static_cast<int64_t>(ts.tv_sec));
+            x = v == PLAT_QSV_TIME_LOW ? static_cast<uint32_t>(s) : static_cast<uint32_t>(s >> 32);
+            break;
+        }
+        case PLAT_QSV_TOTPHYSMEM: x = have_si ? mem(si.totalram) : 0; break;
+        case PLAT_QSV_TOTRESMEM: x = have_si ? mem(si.totalram - si.freeram) : 0; break;
+        case PLAT_QSV_TOTAVAILMEM: x = have_si ? mem(static_cast<uint64_t>(si.freeram) + si.freeswap) : 0; break;
+        case PLAT_QSV_MAXPRMEM: x = 0x7FF00000u; break;
+        case PLAT_QSV_MAXSHMEM: x = 0x10000000u; break;
+        case PLAT_QSV_TIMER_INTERVAL: x = 10; break;  // tenths of a millisecond
+        case PLAT_QSV_MAX_COMP_LENGTH: x = kMaxComponent; break;
+        case PLAT_QSV_FOREGROUND_FS_SESSION: x = 1; break;
+        case PLAT_QSV_FOREGROUND_PROCESS: x = static_cast<uint32_t>(getpid()); break;
+        case PLAT_QSV_NUMPROCESSORS: {
+            long n = sysconf(_SC_NPROCESSORS_ONLN);
+            x = n > 0 ? static_cast<uint32_t>(n) : 1;
+            break;
+        }
+        }
+        out[v - first] = x;
+    }
+    return PLAT_NO_ERROR;
+}
+
+// Local time; the time zone is the minutes to add to local time to get UTC
+// (positive west of Greenwich).
+PLAT_EXPORT plat_rc DosGetDateTime(plat_datetime *dt) {
+    if (dt == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    struct tm tm;
+    time_t t = ts.tv_sec;
+    if (localtime_r(&t, &tm) == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
+    dt->hours = static_cast<uint8_t>(tm.tm_hour);
+    dt->minutes = static_cast<uint8_t>(tm.tm_min);
+    dt->seconds = static_cast<uint8_t>(tm.tm_sec > 59 ? 59 : tm.tm_sec);
+    dt->hundredths = static_cast<uint8_t>(ts.tv_nsec / 10000000L);
+    dt->day = static_cast<uint8_t>(tm.tm_mday);
+    dt->month = static_cast<uint8_t>(tm.tm_mon + 1);
+    dt->year = static_cast<uint16_t>(tm.tm_year + 1900);
+    dt->timezone = static_cast<int16_t>(-tm.tm_gmtoff / 60);
+    dt->weekday = static_cast<uint8_t>(tm.tm_wday);
+    return PLAT_NO_ERROR;
+}
+
+PLAT_EXPORT plat_rc DosSleep(uint32_t ms) {
+    if (ms == 0) {
+        sched_yield();
+        return PLAT_NO_ERROR;
+    }
+    struct timespec ts = {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    if (nanosleep(&ts, nullptr) != 0 && errno == EINTR) return PLAT_ERROR_INTERRUPT;
+    return PLAT_NO_ERROR;
+}
