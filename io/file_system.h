@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "io/stat_records.h"
 #include "runtime/runtime_data.h"
 
 namespace vrx {
@@ -50,6 +51,16 @@ inline int path_char_length(const char *p) {
 }
 
 inline bool is_path_separator(char c) { return c == '\\' || c == '/'; }
+
+int __stat(const char *path, StatRecord *record);
+int _stat(const char *path, StatRecordCompat *record);
+int __fstat(int handle, StatRecord *record);
+int _fstat(int handle, StatRecordCompat *record);
+int __utime(const char *path, UtimeRecord *times);
+int _utime(const char *path, UtimeRecordCompat *times);
+// The compatibility record of a status record: the 32-bit times truncated
+// toward zero (-1 for a time outside their range).
+void stat_to_compat(const StatRecord &from, StatRecordCompat *to);
 
 int _access(const char *path, int mode);
 int _chmod(const char *path, int mode);

@@ -10,10 +10,10 @@
 namespace vrx {
 
 struct StatRecord {  // __stat, __fstat
-    __VRX_STAT_FIELDS(double)
+    __VRX_STAT_FIELDS(double, access_time, write_time, creation_time)
 };
 struct StatRecordCompat {  // _stat, _fstat
-    __VRX_STAT_FIELDS(long)
+    __VRX_STAT_FIELDS(long, access_time, write_time, creation_time)
 };
 struct UtimeRecord {  // __utime
     __VRX_UTIMBUF_FIELDS(double)
@@ -26,12 +26,12 @@ static_assert(offsetof(StatRecord, st_dev) == 0 && offsetof(StatRecord, st_ino) 
               offsetof(StatRecord, st_mode) == 4 && offsetof(StatRecord, st_nlink) == 6 &&
               offsetof(StatRecord, st_uid) == 8 && offsetof(StatRecord, st_gid) == 10 &&
               offsetof(StatRecord, st_rdev) == 12 && offsetof(StatRecord, st_size) == 16 &&
-              offsetof(StatRecord, st_atime) == 20 && offsetof(StatRecord, st_mtime) == 28 &&
-              offsetof(StatRecord, st_ctime) == 36 && sizeof(StatRecord) == 44);
-static_assert(sizeof(StatRecord::st_size) == 4 && sizeof(StatRecord::st_atime) == 8);
+              offsetof(StatRecord, access_time) == 20 && offsetof(StatRecord, write_time) == 28 &&
+              offsetof(StatRecord, creation_time) == 36 && sizeof(StatRecord) == 44);
+static_assert(sizeof(StatRecord::st_size) == 4 && sizeof(StatRecord::access_time) == 8);
 static_assert(offsetof(StatRecordCompat, st_rdev) == 12 && offsetof(StatRecordCompat, st_size) == 16 &&
-              offsetof(StatRecordCompat, st_atime) == 20 && offsetof(StatRecordCompat, st_mtime) == 24 &&
-              offsetof(StatRecordCompat, st_ctime) == 28 && sizeof(StatRecordCompat) == 32);
+              offsetof(StatRecordCompat, access_time) == 20 && offsetof(StatRecordCompat, write_time) == 24 &&
+              offsetof(StatRecordCompat, creation_time) == 28 && sizeof(StatRecordCompat) == 32);
 static_assert(sizeof(UtimeRecord) == 16 && offsetof(UtimeRecord, modtime) == 8);
 static_assert(sizeof(UtimeRecordCompat) == 8 && offsetof(UtimeRecordCompat, modtime) == 4);
 

@@ -9,8 +9,12 @@
 #define _VRX_STAT_RECORDS_H
 
 /* Seven 16-bit fields, two bytes that keep the size on its word, the size,
-   then the three times: 44 bytes with doubles, 32 with 32-bit integers. */
-#define __VRX_STAT_FIELDS(time_type)                                        \
+   then the three times: 44 bytes with doubles, 32 with 32-bit integers.
+   The times' names are given by the user of the list: the public headers
+   name them st_atime, st_mtime and st_ctime, which some C libraries define
+   as macros, so the library's own code (whose tests see such a library)
+   names them otherwise. */
+#define __VRX_STAT_FIELDS(time_type, atime, mtime, ctime)                   \
     unsigned short st_dev;   /* drive number, 0 for A (0 for a handle) */   \
     unsigned short st_ino;   /* 0 */                                        \
     unsigned short st_mode;  /* type and permission bits */                 \
@@ -18,11 +22,11 @@
     short st_uid;            /* 0 */                                        \
     short st_gid;            /* 0 */                                        \
     unsigned short st_rdev;  /* as st_dev */                                \
-    unsigned short __st_pad; /* not written */                              \
+    unsigned short __st_pad; /* zero */                                     \
     long st_size;            /* bytes */                                    \
-    time_type st_atime;      /* last access */                              \
-    time_type st_mtime;      /* last write */                               \
-    time_type st_ctime;      /* creation */
+    time_type atime;         /* last access */                              \
+    time_type mtime;         /* last write */                               \
+    time_type ctime;         /* creation */
 
 #define __VRX_UTIMBUF_FIELDS(time_type)                                     \
     time_type actime;  /* access time */                                    \

@@ -26,10 +26,10 @@ extern "C" {
 
 /* The status record with 32-bit times, and with the times as doubles. */
 struct _stat {
-    __VRX_STAT_FIELDS(time_t)
+    __VRX_STAT_FIELDS(time_t, st_atime, st_mtime, st_ctime)
 };
 struct __stat {
-    __VRX_STAT_FIELDS(double)
+    __VRX_STAT_FIELDS(double, st_atime, st_mtime, st_ctime)
 };
 
 int _stat(const char *__path, struct _stat *__record);
