@@ -1,6 +1,8 @@
 // _cgets: a line from the keyboard, shown and edited on the screen as it is
 // typed.  buffer[0] holds the most characters to read; the count read goes
 // to buffer[1], the characters and a zero from buffer[2] on.
+#include <vrxplat/vrxplat.h>
+
 #include "io/console/console.h"
 #include "runtime/runtime_data.h"
 #include "runtime/runtime_lock.h"
@@ -18,8 +20,15 @@ char *_cgets(char *buffer) {
     }
     LockGuard guard(&runtime_globals.console_lock, FatalSite::kCgetsRelease);
     if (!guard.held()) return nullptr;
-    std::uint32_t length = most;
-    std::uint32_t rc = _SysKbdStringIn(buffer + 2, &length);
+    // A signal ends the line input; one that this call's deferral recorded
+    // makes it fail with 95 (and is delivered when it returns), any other
+    // lets it read on.
+    std::uint32_t length;
+    std::uint32_t rc;
+    do {
+        length = most;
+        rc = _SysKbdStringIn(buffer + 2, &length);
+    } while (rc == PLAT_ERROR_INTERRUPT && _CrtGetLocalData()->pending_signals == 0);
     if (rc != 0) {
         set_os_error(rc);
         return nullptr;

@@ -299,15 +299,30 @@ PLAT_EXPORT uint16_t KbdStringIn(char *buffer, plat_stringinbuf *length, uint16_
             return 0;
         }
     }
+    bool convert = terminal_converts(0);
     while (n < length->size) {
         char c;
         ssize_t r = read(0, &c, 1);
-        if (r < 0 && errno == EINTR) continue;
+        if (r < 0 && errno == EINTR) {
+            // A signal (Ctrl-C) ends the wait: the caller decides whether
+            // to read on.
+            length->length_in = n;
+            return PLAT_ERROR_INTERRUPT;
+        }
         if (r <= 0) break;
         if (c == '\n' || c == '\r') {
             if (n < length->size) buffer[n] = '\r';
             length->length_in = n;
             return 0;
+        }
+        auto byte = static_cast<unsigned char>(c);
+        if (convert && byte >= 0x80) {
+            // A character of the terminal's UTF-8: its byte in the code page.
+            unsigned char seq[4] = {byte};
+            int want = utf8_sequence_length(byte);
+            int got = 1;
+            while (got < want && read(0, &seq[got], 1) == 1) ++got;
+            c = static_cast<char>(terminal_byte_of(utf8_decode(seq, got)));
         }
         buffer[n++] = c;
     }

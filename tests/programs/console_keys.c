@@ -2,7 +2,8 @@
    function and cursor keys as a prefix and their scan code, Ctrl-Z as a
    character, a typed character of the code page, echo, push-back, a line,
    code page 850 text shown on a UTF-8 terminal, and Ctrl-C during a wait:
-   the wait ends with -1 (errno 60, _doserrno 95) and then the handler runs. */
+   the wait ends with -1 (errno 60, _doserrno 95) and then the handler runs;
+   Ctrl-C during a line ends it the same way. */
 #include <conio.h>
 #include <errno.h>
 #include <signal.h>
@@ -13,6 +14,7 @@ static volatile int interrupted;
 static void on_interrupt(int sig) {
     (void)sig;
     interrupted = 1;
+    signal(SIGINT, on_interrupt);
     _cputs("handler ran\n");
 }
 
@@ -58,6 +60,17 @@ int main(void) {
     _cputs("waiting\n");
     int key = _getch();
     show_key(key);
+    show_key(errno);
+    show_key((int)_doserrno);
+    show_key(interrupted);
+    _cputs("\n");
+
+    /* Ctrl-C during a line: the line input ends the same way. */
+    interrupted = 0;
+    line[0] = 20;
+    _cputs("line again:\n");
+    text = _cgets(line);
+    show_key(text == NULL);
     show_key(errno);
     show_key((int)_doserrno);
     show_key(interrupted);

@@ -4,6 +4,8 @@ write to the screen (the console functions).
 NAME.pty is the conversation, one step a line:
     expect TEXT   wait (at most 20 s) until the output so far holds TEXT
     send BYTES    type BYTES (a Python bytes literal's contents: \\x1b[A, \\x03)
+    sleep SECONDS give the program time to start waiting (keys typed while
+                  the terminal is not in raw mode would be echoed)
 The program's output is compared with NAME.stdout after every carriage
 return is dropped (the terminal turns each line feed into CR LF), and its
 exit code with NAME.exit.
@@ -43,6 +45,8 @@ def run(program, args, env, cwd, script):
         verb, _, text = line.partition(" ")
         if verb == "send":
             os.write(fd, ast.literal_eval("b'" + text + "'"))
+        elif verb == "sleep":
+            time.sleep(float(text))
         elif verb == "expect":
             want = text.encode()
             deadline = time.monotonic() + 20
