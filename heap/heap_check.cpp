@@ -9,6 +9,7 @@
 // to heap_check on an access violation, where the entry being examined is
 // reported as damaged.
 #include <cstddef>
+#include <new>
 
 #include <vrxplat/exceptions.h>
 #include <vrxplat/vrxplat.h>
@@ -23,33 +24,71 @@ namespace vrx {
 
 namespace {
 
-inline std::uint32_t addr_of(const void *p) { return reinterpret_cast<std::uint32_t>(p); }
+struct Walk;
 
 // The recovery point: a registration on the thread's exception chain, with
 // the jump buffer to go back to.  It is armed only while the traversal reads
 // or fills heap memory; a fault inside the caller's callback is not the
 // heap's and passes on to the older handlers.
+//
+// The record also sees the check being abandoned: a callback that leaves
+// the walk by longjmp (or a thread that ends inside it) unwinds the record,
+// and the walk's locks and memory are let go then, since nothing after the
+// callback runs.
 struct Recovery {
     plat_registration registration;
     jmp_buf resume;
     volatile bool armed;
+    volatile bool jumping;  // the record's own jump back to the check
+    Walk *walk;
 };
 static_assert(offsetof(Recovery, registration) == 0, "the system links the record's first two words");
+
+void abandon_walk(Walk *walk);
 
 // Not instrumented by AddressSanitizer: its bookkeeping before a call that
 // does not return cannot follow a jump made from an exception handler.
 __attribute__((no_sanitize("address"))) std::uint32_t recovery_handler(plat_report *report,
                                                                        plat_registration *registration,
                                                                        plat_context *, void *) {
-    if ((report->handler_flags & (PLAT_EH_UNWINDING | PLAT_EH_EXIT_UNWIND)) != 0) return PLAT_XCPT_CONTINUE_SEARCH;
     auto *recovery = reinterpret_cast<Recovery *>(registration);
+    if ((report->handler_flags & (PLAT_EH_UNWINDING | PLAT_EH_EXIT_UNWIND)) != 0) {
+        if (!recovery->jumping) abandon_walk(recovery->walk);
+        return PLAT_XCPT_CONTINUE_SEARCH;
+    }
     if (report->exception_num != PLAT_XCPT_ACCESS_VIOLATION || !recovery->armed) return PLAT_XCPT_CONTINUE_SEARCH;
     recovery->armed = false;
+    recovery->jumping = true;
     // Unwinds this record off the chain and returns from setjmp with 1.
     longjmp(recovery->resume, 1);
 }
 
 class LinkStack;
+
+// The traversal lock of one check.  It is let go while the program's
+// callback runs and taken again after it (the heap's own lock stays held
+// throughout), so that a callback may check or walk other heaps: no lock of
+// the whole process is held while program code runs.
+class TraversalHold {
+public:
+    TraversalHold() { take(); }
+    ~TraversalHold() { drop(); }
+    TraversalHold(const TraversalHold &) = delete;
+    TraversalHold &operator=(const TraversalHold &) = delete;
+    void take() {
+        new (storage_) LockGuard(traversal_lock(), FatalSite::kTraverseRequest, FatalSite::kTraverseRelease);
+        held_ = true;
+    }
+    void drop() {
+        if (!held_) return;
+        held_ = false;
+        std::launder(reinterpret_cast<LockGuard *>(storage_))->~LockGuard();
+    }
+
+private:
+    alignas(LockGuard) unsigned char storage_[sizeof(LockGuard)];
+    bool held_ = false;
+};
 
 struct Walk {
     HeapRecord *heap;
@@ -58,6 +97,8 @@ struct Walk {
     HeapWalkCallback callback;
     LinkStack *stack = nullptr;    // the free tree's visit stack, owned by heap_check
     Recovery *recovery = nullptr;  // set while the recovery point is registered
+    TraversalHold *traversal = nullptr;
+    LockGuard *heap_guard = nullptr;
     bool stopped = false;          // the callback asked to stop
     // The entry being examined: what a memory fault is reported as.
     const void *volatile at = nullptr;
@@ -72,11 +113,14 @@ struct Walk {
         at_kind = kind;
         __atomic_signal_fence(__ATOMIC_SEQ_CST);
     }
-    // Calls the callback with the recovery point disarmed.
+    // Calls the callback with the recovery point disarmed and the traversal
+    // lock let go.
     int call(const void *entry, std::uint32_t length, int kind, int status) {
         if (recovery != nullptr) recovery->armed = false;
         __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        traversal->drop();
         int answer = callback(entry, length, kind, status, nullptr, 0);
+        traversal->take();
         __atomic_signal_fence(__ATOMIC_SEQ_CST);
         if (recovery != nullptr) recovery->armed = true;
         return answer;
@@ -98,8 +142,13 @@ struct Walk {
 // when the tree is deeper than its own slots.
 class LinkStack {
 public:
-    ~LinkStack() {
+    ~LinkStack() { release(); }
+    void release() {
         if (heap_slots_ != nullptr) DosFreeMem(heap_slots_);
+        heap_slots_ = nullptr;
+        slots_ = inline_slots_;
+        count_ = 0;
+        capacity_ = 256;
     }
     bool push(const TreeLink *link) {
         if (count_ == capacity_ && !grow()) return false;
@@ -132,6 +181,12 @@ private:
     std::uint32_t capacity_ = 256;
     void *heap_slots_ = nullptr;
 };
+
+void abandon_walk(Walk *walk) {
+    walk->traversal->drop();
+    walk->heap_guard->release();
+    walk->stack->release();
+}
 
 int check_allocated_list(Walk &w) {
     HeapRecord *heap = w.heap;
@@ -168,7 +223,7 @@ int check_tile(Walk &w, PoolTile *tile, PoolTile *previous, std::uint32_t cls) {
     std::uint32_t fresh = addr_of(tile->next_fresh);
     if (fresh != 0 && (fresh < first || fresh >= end || (fresh - first) % cell != 0)) return w.bad(tile, length, kWalkUsed);
     std::uint32_t budget = tile->cell_count;
-    for (void *c = tile->free_cells; c != nullptr; c = *static_cast<void **>(c)) {
+    for (void *c = tile->free_cells; c != nullptr; c = free_link(c)) {
         std::uint32_t ca = addr_of(c);
         if (ca < first || ca >= end || (ca - first) % cell != 0 || budget-- == 0) return w.bad(tile, length, kWalkUsed);
     }
@@ -285,6 +340,8 @@ __attribute__((noinline)) int guarded_check(Walk &w) {
     recovery.registration.previous = nullptr;
     recovery.registration.handler = &recovery_handler;
     recovery.armed = false;
+    recovery.jumping = false;
+    recovery.walk = &w;
     if (setjmp(recovery.resume) != 0) {
         w.recovery = nullptr;
         return w.bad(w.at, w.at_length, w.at_kind);
@@ -309,18 +366,16 @@ int heap_check(HeapRecord *heap, bool fill, unsigned char fill_byte, HeapWalkCal
     DeferralScope deferral;
     LockGuard heap_guard(heap_lock_of(heap), FatalSite::kTraverseHeapRequest, FatalSite::kTraverseHeapRelease);
     if (!traversal_lock_setup()) internal_error(FatalSite::kTraverseRequest);
-    LockGuard traversal_guard(traversal_lock(), FatalSite::kTraverseRequest, FatalSite::kTraverseRelease);
+    TraversalHold traversal;
     // A memory fault while a structure is examined comes back from
     // guarded_check as status 2, that entry reported to the callback, and
     // both locks are released below as on every other path.
     LinkStack stack;
     Walk w{heap, fill, fill_byte, callback};
     w.stack = &stack;
+    w.traversal = &traversal;
+    w.heap_guard = &heap_guard;
     return guarded_check(w);
 }
-
-int _uheapchk(HeapRecord *heap) { return heap_check(heap, false, 0, nullptr); }
-int _uheapset(HeapRecord *heap, unsigned fill) { return heap_check(heap, true, static_cast<unsigned char>(fill), nullptr); }
-int _uheap_walk(HeapRecord *heap, HeapWalkCallback callback) { return heap_check(heap, false, 0, callback); }
 
 }  // namespace vrx

@@ -16,9 +16,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <vrxplat/exceptions.h>
+
 #include "heap/heap.h"
 #include "include/_vrx/heap_records.h"
 #include "runtime/runtime_lock.h"
+#include "runtime/thread_block.h"
 
 // The heap's own functions and data on the allocation paths are not
 // exported, and are marked so, so that calls and data references among them
@@ -232,54 +235,140 @@ using HeapWalkCallback = int (*)(const void *entry, std::size_t length, int kind
 
 // ------------------------------------------------------------ helpers
 // The heaps this process created or opened.  A pointer taken from memory
-// that may be a program's (a tile header, the word before a block) is only
-// followed once it names one of them.
-inline constexpr unsigned kHeapRegistrySlots = 64;
-struct HeapRegistry {
-    HeapRecord *volatile slots[kHeapRegistrySlots];
-    volatile unsigned count;  // slots in use so far (removed ones are null)
-    volatile bool overflow;   // more heaps than slots: the others are not listed
+// that may be a program's (a tile header, the word before a block, a handle
+// the program passes) is only followed once it names one of them.
+//
+// Nobody takes a lock for the list: a slot is filled and emptied with one
+// compare-and-exchange, and the list grows by chunks linked on with one
+// more, so that no check, walk callback or signal handler can wait on it.
+// The first chunk is static; the others come from system memory as more
+// heaps live at once, and stay until termination.
+struct HeapRegistryChunk {
+    HeapRegistryChunk *next;
+    HeapRecord **slots;
+    std::uint32_t capacity;
+    std::uint32_t used;  // slots handed out so far (emptied ones are null)
 };
-extern HeapRegistry heap_registry VRX_HEAP_LOCAL;
-void heap_register(HeapRecord *heap);
+extern HeapRegistryChunk heap_registry VRX_HEAP_LOCAL;
+// False only when the list must grow and there is no memory for it.
+bool heap_register(HeapRecord *heap);
 void heap_unregister(HeapRecord *heap);
+// Gives back the chunks the list grew by (termination).
+void heap_registry_release();
 
+inline bool heap_is_listed(const HeapRecord *heap) {
+    for (const HeapRegistryChunk *chunk = &heap_registry; chunk != nullptr;
+         chunk = __atomic_load_n(&chunk->next, __ATOMIC_ACQUIRE)) {
+        std::uint32_t n = __atomic_load_n(&chunk->used, __ATOMIC_ACQUIRE);
+        HeapRecord **slots = chunk->slots;
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (__atomic_load_n(&slots[i], __ATOMIC_RELAXED) == heap) return true;
+    }
+    return false;
+}
+
+// A heap's head magic is read before its lock is taken (and the entry
+// points read it again under the lock), so a destroyed heap is refused
+// instead of waited on.
 inline bool heap_is_live(const HeapRecord *heap) {
     if (heap == nullptr || (reinterpret_cast<std::uintptr_t>(heap) & 15) != 0) return false;
-    unsigned n = heap_registry.count;
-    bool listed = false;
-    for (unsigned i = 0; i < n; ++i)
-        if (heap_registry.slots[i] == heap) {
-            listed = true;
-            break;
-        }
-    if (!listed && !heap_registry.overflow) return false;
-    return heap->head_magic == kHeapMagic;
+    return heap_is_listed(heap) && heap->head_magic == kHeapMagic;
 }
+
+// True when both magic words of the record at `heap` read as a live heap's;
+// memory that cannot be read is no heap (it does not fault).
+bool heap_record_readable_live(const HeapRecord *heap);
+// Reads of words that may lie in memory that cannot be read (guarded_read.cpp):
+// while the scope lives, a read that faults yields false instead.  The
+// scope is one record on the thread's exception chain, put there and taken
+// off without a system call; nothing it guards calls out.
+extern "C" int vrx_heap_probe_word(const std::uint32_t *at, std::uint32_t *value) __attribute__((visibility("hidden")));
+VRX_HEAP_LOCAL std::uint32_t heap_probe_handler(plat_report *report, plat_registration *registration,
+                                                plat_context *context, void *dispatcher);
+class GuardedReads {
+public:
+    GuardedReads() : record_{nullptr, &heap_probe_handler} {
+        plat_tib *tib = current_tib();
+        record_.previous = static_cast<plat_registration *>(tib->exception_chain);
+        // The record is whole before a fault can find it on the chain.
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        tib->exception_chain = &record_;
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+    }
+    ~GuardedReads() {
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        current_tib()->exception_chain = record_.previous;
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+    }
+    GuardedReads(const GuardedReads &) = delete;
+    GuardedReads &operator=(const GuardedReads &) = delete;
+    bool read(const std::uint32_t *at, std::uint32_t *value) const { return vrx_heap_probe_word(at, value) != 0; }
+
+private:
+    plat_registration record_;
+};
+// One guarded read.
+VRX_HEAP_LOCAL bool heap_read_guarded(const std::uint32_t *at, std::uint32_t *value);
 
 // The heap's lock for a LockGuard: null while the heap has none.
 inline RuntimeLock *heap_lock_of(HeapRecord *heap) { return heap->locking ? &heap->lock : nullptr; }
+
+inline std::uint32_t addr_of(const void *p) { return reinterpret_cast<std::uint32_t>(p); }
+
+// A tracked block (the debug heap's) is an ordinary block whose data begins
+// with its tracking index and a 0 word, so that the word before the
+// caller's address is 0; the ordinary header (stored size, heap) lies 16
+// and 12 bytes before the caller's address.  Only a heap with a tracking
+// table has tracked blocks.
+inline bool looks_tracked(const void *block) { return static_cast<const std::uint32_t *>(block)[-1] == 0; }
+inline std::uint32_t tracked_stored_size(const void *block) { return static_cast<const std::uint32_t *>(block)[-4]; }
+inline bool heap_has_tracking_table(const HeapRecord *heap) { return heap->debug_fields[0] != 0; }
+
+// The heap named by a large block's header: the word before the block, or
+// for a tracked block the word 12 bytes before it.
+inline HeapRecord *header_heap(const void *block) {
+    auto *words = static_cast<const std::uint32_t *>(block);
+    std::uint32_t owner = words[-1] != 0 ? words[-1] : words[-3];
+    return reinterpret_cast<HeapRecord *>(owner);
+}
+
+// A free block's clean-or-dirty marker, in its first byte after the links
+// (blocks of more than 16 bytes).
+inline void set_block_marker(void *block, std::uint32_t length, char marker) {
+    if (length > 16) static_cast<char *>(block)[16] = marker;
+}
+
+// ------------------------------------------------------------ free tree (free_tree.cpp)
+// Puts a free block into the tree with coalescing; the byte counts are the
+// caller's business.  Returns false (tree unchanged) when it overlaps a free
+// block.
+VRX_HEAP_LOCAL bool tree_insert(HeapRecord *heap, void *block, std::uint32_t length);
+// Takes the free block at `block` out of the tree when it is there with
+// exactly `length` bytes.
+bool tree_take_exact(HeapRecord *heap, void *block, std::uint32_t length);
+// Takes the lowest-addressed free block of at least `need` bytes (the root
+// must be at least that large): all of it when `whole`, else its first
+// `need` bytes, the rest staying free.  Returns the block's start.
+VRX_HEAP_LOCAL char *tree_take_first_fit(HeapRecord *heap, std::uint32_t need, bool whole);
 
 // ------------------------------------------------------------ large allocator (heap_large.cpp)
 // A block for a caller (listed) or for the heap itself (ordinary); counts a
 // listed allocation.  Null when there is no memory.
 VRX_HEAP_LOCAL void *large_alloc(HeapRecord *heap, std::uint32_t size, bool internal);
+// True when a caller's address names a listed or tracked block of the heap
+// that is in use: inside the heap's bounds, and a listed block in its place
+// on the allocated list.  A freed block fails (its header became tree links,
+// or lies inside a free block where the list has moved on).
+bool block_in_use(const HeapRecord *heap, const void *block);
 // Frees a listed or tracked block given by the caller's address; ignores
-// blocks that fail the checks.
+// blocks that fail block_in_use.
 VRX_HEAP_LOCAL void large_free(HeapRecord *heap, void *block);
 // Frees an ordinary block of the heap's own.
 void large_free_internal(HeapRecord *heap, void *block);
-// Puts a free block into the tree with coalescing; the byte counts are the
-// caller's business.  Returns false (tree unchanged) when it overlaps a free
-// block.
-VRX_HEAP_LOCAL bool tree_insert(HeapRecord *heap, void *block, std::uint32_t length);
 // Adds memory as a segment; false when nothing was added.
 bool add_memory(HeapRecord *heap, void *memory, std::uint32_t size, int clean);
 // Recomputes lowest address, highest end and smallest segment.
 void recompute_segment_bounds(HeapRecord *heap);
-// Takes the free block at `block` out of the tree when it is there with
-// exactly `length` bytes.
-bool tree_take_exact(HeapRecord *heap, void *block, std::uint32_t length);
 // True when [start, start + length) lies inside one of the heap's segments.
 bool inside_segments(const HeapRecord *heap, std::uint32_t start, std::uint32_t length);
 
@@ -297,6 +386,37 @@ inline bool tile_heap_sound(const PoolTile *tile) {
     return heap->class_table != nullptr && tile->cls < pool_class_count(heap);
 }
 
+// Whether n is a multiple of a cell size d (1 to 256) without a divide: the
+// low zero bits of d by a mask, its odd part by multiplying with that part's
+// inverse modulo 2^32 (a multiple of the odd part maps to at most
+// 0xFFFFFFFF / odd part, anything else above it).
+struct CellDivisor {
+    std::uint32_t inverse;  // of the odd part, modulo 2^32
+    std::uint32_t limit;    // 0xFFFFFFFF / odd part
+    std::uint32_t mask;     // the low bits that must be 0
+    std::uint32_t shift;    // their count
+};
+constexpr CellDivisor make_cell_divisor(std::uint32_t d) {
+    std::uint32_t shift = 0;
+    while (((d >> shift) & 1) == 0) ++shift;
+    std::uint32_t odd = d >> shift;
+    std::uint32_t inverse = odd;  // right to 3 bits; each step doubles them
+    for (int i = 0; i < 4; ++i) inverse *= 2 - odd * inverse;
+    return CellDivisor{inverse, 0xFFFFFFFFu / odd, (1u << shift) - 1, shift};
+}
+struct CellDivisors {
+    CellDivisor of[kSmallCellLimit + 1];
+    constexpr CellDivisors() : of{} {
+        for (std::uint32_t d = 1; d <= kSmallCellLimit; ++d) of[d] = make_cell_divisor(d);
+    }
+};
+inline constexpr CellDivisors kCellDivisors{};
+static_assert(kCellDivisors.of[24].inverse * 3u == 1u && kCellDivisors.of[24].shift == 3);
+inline bool is_cell_multiple(std::uint32_t n, std::uint32_t d) {
+    const CellDivisor &c = kCellDivisors.of[d];
+    return (n & c.mask) == 0 && (n >> c.shift) * c.inverse <= c.limit;
+}
+
 // The tile that holds a pool cell of a live heap, or null.  It reads the
 // first words of the block's page, which for a block that is not a cell
 // belong to whatever lies there (another block, or a program's own data):
@@ -311,29 +431,81 @@ __attribute__((no_sanitize_address)) inline PoolTile *page_tile_of(const void *b
     // large block: the tile must also name a live heap and one of its
     // classes, and the address must be a cell of it.
     if (!tile_heap_sound(tile)) return nullptr;
-    if (tile->cls != kOrphanClass) {
-        const HeapRecord *heap = tile->heap;
-        std::uint32_t cell = heap->pool_base + tile->cls * heap->pool_align;
-        std::uint32_t offset = at - page_start - sizeof(PoolTile);
-        if (cell > kSmallCellLimit || (offset & (heap->pool_align - 1)) != 0 || offset >= tile->cell_count * cell)
-            return nullptr;
-    }
+    // A tile left over from torn-down pools keeps its cell size in its
+    // fresh-cell field.
+    const HeapRecord *heap = tile->heap;
+    std::uint32_t cell = tile->cls == kOrphanClass ? reinterpret_cast<std::uint32_t>(tile->next_fresh)
+                                                   : heap->pool_base + tile->cls * heap->pool_align;
+    std::uint32_t offset = at - page_start - sizeof(PoolTile);
+    if (cell == 0 || cell > kSmallCellLimit || offset >= tile->cell_count * cell || !is_cell_multiple(offset, cell))
+        return nullptr;
     return tile;
 }
 
+// The tile of a block-tile cell, found through the word before the cell.
+// A large block keeps its heap's address there, which is no tile; any other
+// word may be a tile's address or stale data (a block freed twice after its
+// memory was used and freed again), so it is followed only through a read
+// that cannot fault.
 inline PoolTile *block_tile_of(const void *block) {
     std::uint32_t at = reinterpret_cast<std::uint32_t>(block);
     if ((at & 3) != 0 || at < 4) return nullptr;
     PoolTile *tile = *reinterpret_cast<PoolTile *const *>(at - 4);
-    if (tile == nullptr || (reinterpret_cast<std::uint32_t>(tile) & 15) != 0 || tile->magic != kBlockTileMagic)
-        return nullptr;
+    if (tile == nullptr || (reinterpret_cast<std::uint32_t>(tile) & 15) != 0) return nullptr;
+    // (A heap that ended without _udestroy may still be listed, and a tile
+    // may lie where its record was: only a live heap is no tile.)
+    if (heap_is_live(reinterpret_cast<const HeapRecord *>(tile))) return nullptr;
+    std::uint32_t magic = 0;
+    if (!heap_read_guarded(&tile->magic, &magic) || magic != kBlockTileMagic) return nullptr;
     if (!tile_heap_sound(tile)) return nullptr;
+    // The word may name a tile without the address being one of its cells
+    // (data that holds a tile's address): the address must be a cell's,
+    // just past the cell's back-pointer area.  A tile left over from
+    // torn-down pools keeps its cell size in its fresh-cell field and the
+    // usable size in its free-list field.
+    const HeapRecord *heap = tile->heap;
+    bool orphan = tile->cls == kOrphanClass;
+    std::uint32_t cell = orphan ? addr_of(tile->next_fresh) : heap->pool_base + tile->cls * heap->pool_align;
+    std::uint32_t reserved = orphan ? cell - addr_of(tile->free_cells) : heap->pool_align;
+    std::uint32_t first = addr_of(tile) + sizeof(PoolTile) + reserved;
+    if (cell == 0 || at < first || at - first >= tile->cell_count * cell || (at - first) % cell != 0) return nullptr;
     return tile;
 }
 
 inline PoolTile *tile_of(const void *block) {
     PoolTile *tile = page_tile_of(block);
     return tile != nullptr ? tile : block_tile_of(block);
+}
+
+// A free cell links the next free cell of its tile in its first word,
+// stored mixed with a key tied to the cell's own address, and a page-tile
+// cell handed out has the word cleared (which decodes to no cell of its
+// page).  So a page-tile cell whose first word does not decode to null or
+// to a cell of its tile is in use: a second free of a cell is seen at once,
+// for cells of every size (4-byte cells included), at the cost of one
+// compare.  A cell whose word does decode so is looked up on its tile's
+// free list before the free is refused: data of a live cell that happens
+// to decode to a cell costs that look and nothing else.  The key also keeps
+// data copied from a free cell from looking free at another address.
+inline constexpr std::uint32_t kFreeCellKey = 0xF4EE0CE1u;
+static_assert((kFreeCellKey & ~(kPageSize - 1)) != 0, "a cleared word decodes to another page");
+inline std::uint32_t free_cell_marker(const void *cell) { return addr_of(cell) ^ kFreeCellKey; }
+inline void *free_link(const void *cell) {
+    return reinterpret_cast<void *>(*static_cast<const std::uint32_t *>(cell) ^ free_cell_marker(cell));
+}
+inline void set_free_link(void *cell, const void *next) {
+    *static_cast<std::uint32_t *>(cell) = addr_of(next) ^ free_cell_marker(cell);
+}
+inline void mark_cell_used(void *cell) { *static_cast<std::uint32_t *>(cell) = 0; }
+// True when `link` is null or the start of one of the tile's cells.
+inline bool link_fits_tile(const PoolTile *tile, const void *link, std::uint32_t cell_size) {
+    if (link == nullptr) return true;
+    std::uint32_t first = addr_of(tile) + sizeof(PoolTile);
+    std::uint32_t offset = addr_of(link) - first;
+    return addr_of(link) >= first && offset < tile->cell_count * cell_size && is_cell_multiple(offset, cell_size);
+}
+inline bool cell_may_be_free(const PoolTile *tile, const void *cell, std::uint32_t cell_size) {
+    return link_fits_tile(tile, free_link(cell), cell_size);
 }
 
 // Takes a cell; null when there is no memory.
@@ -348,12 +520,13 @@ inline void *pool_pop(HeapRecord *heap, std::uint32_t size) {
     if (tile == nullptr) return nullptr;
     void *result = tile->free_cells;
     if (result == nullptr) return nullptr;
-    void *next = *static_cast<void **>(result);
+    void *next = free_link(result);
     if (next == nullptr && tile->next_fresh == nullptr) return nullptr;  // the tile fills: lists change
     tile->free_cells = next;
     ++tile->in_use;
     heap->pool_bytes += cell;
     ++heap->pool_allocs;
+    mark_cell_used(result);
     return result;
 }
 // Returns a cell to its tile; takes the heap's lock itself.
@@ -362,26 +535,34 @@ VRX_HEAP_LOCAL void pool_return(PoolTile *tile, void *block);
 VRX_HEAP_LOCAL void pool_return_locked(PoolTile *tile, void *block);
 // The common case of pool_return, under the heap's lock: a cell of a page
 // tile of a current class going back onto its tile's free list, when the
-// tile neither was full nor becomes empty.  False sends the caller to
-// pool_return_locked.
+// tile neither was full nor becomes empty, and the cell's first word links
+// no free cell and the cell lies below the tile's fresh part.  False sends
+// the caller to pool_return_locked.
 inline bool pool_push(PoolTile *tile, void *block) {
     HeapRecord *heap = tile->heap;
     if (tile->cls == kOrphanClass || tile->magic != kPageTileMagic || tile->in_use <= 1) return false;
     if (tile->free_cells == nullptr && tile->next_fresh == nullptr) return false;  // full: lists change
     std::uint32_t cell = heap->pool_base + tile->cls * heap->pool_align;
+    // A cell that may be free, or one of the part never handed out, goes the
+    // careful way (which refuses it when it is not in use).
+    if (cell_may_be_free(tile, block, cell) || (tile->next_fresh != nullptr && block >= tile->next_fresh))
+        return false;
     heap->pool_bytes -= cell;
     ++heap->pool_frees;
     --tile->in_use;
     heap->class_table[tile->cls].current = tile;
-    *static_cast<void **>(block) = tile->free_cells;
+    set_free_link(block, tile->free_cells);
     tile->free_cells = block;
     return true;
 }
 // The usable size of a cell.
 std::uint32_t pool_cell_usable(const PoolTile *tile);
-// Hands the page region, the cached pages and (unless keep_tiles) the empty
-// tiles back to the tree.  False when a tile's magic is wrong.
-bool pool_release_empty(HeapRecord *heap, bool keep_tiles);
+// True when a cell of the tile is handed out: neither freed nor in the
+// tile's part never handed out.
+bool pool_cell_in_use(const PoolTile *tile, const void *block);
+// Hands the page region, the cached pages and the empty tiles back to the
+// tree.  False when a tile's magic is wrong.
+bool pool_release_empty(HeapRecord *heap);
 // Hands back cached pages and the page region until the root reaches `need`.
 void pool_hand_back_for(HeapRecord *heap, std::uint32_t need);
 int pool_configure(HeapRecord *heap, std::uint32_t min, std::uint32_t max, std::uint32_t cells, std::uint32_t flags);

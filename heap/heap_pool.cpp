@@ -15,8 +15,6 @@ namespace vrx {
 
 namespace {
 
-inline std::uint32_t addr_of(const void *p) { return reinterpret_cast<std::uint32_t>(p); }
-
 inline std::uint32_t cell_size_of(const HeapRecord *heap, std::uint32_t n) {
     std::uint32_t a = heap->pool_align;
     return n <= kSmallCellLimit ? (n + a - 1) & ~(a - 1) : (n + 2 * a - 1) & ~(a - 1);
@@ -159,11 +157,18 @@ PoolTile *make_tile(HeapRecord *heap, std::uint32_t cell, std::uint32_t cls) {
 bool tile_is_full(const PoolTile *tile) { return tile->free_cells == nullptr && tile->next_fresh == nullptr; }
 
 // Marks the tiles that still hold cells as left over (their class table is
-// going away): their cells can still be freed and asked about.
+// going away): their cells can still be freed and asked about.  A left-over
+// tile keeps no fresh part, so the cells of a page tile's fresh part are
+// marked free (a link to no cell) first: a free of one of them is then seen
+// as a second free.
 void orphan_tiles(HeapRecord *heap, PoolTile *list) {
     while (list != nullptr) {
         PoolTile *next = list->next;
         std::uint32_t cell = heap->pool_base + list->cls * heap->pool_align;
+        if (list->magic == kPageTileMagic && list->next_fresh != nullptr) {
+            char *end = reinterpret_cast<char *>(list) + sizeof(PoolTile) + list->cell_count * cell;
+            for (char *c = list->next_fresh; c < end; c += cell) set_free_link(c, nullptr);
+        }
         std::uint32_t usable = list->magic == kPageTileMagic ? cell : cell - heap->pool_align;
         list->cls = kOrphanClass;
         list->free_cells = reinterpret_cast<void *>(usable);
@@ -199,7 +204,7 @@ void *pool_take(HeapRecord *heap, std::uint32_t size) {
     char *result;
     if (tile->free_cells != nullptr) {
         result = static_cast<char *>(tile->free_cells);
-        tile->free_cells = *reinterpret_cast<void **>(result);
+        tile->free_cells = free_link(result);
     } else {
         result = tile->next_fresh;
         char *next = result + cell;
@@ -207,6 +212,7 @@ void *pool_take(HeapRecord *heap, std::uint32_t size) {
         tile->next_fresh = next >= end ? nullptr : next;
     }
     ++tile->in_use;
+    if (cell <= kSmallCellLimit) mark_cell_used(result);
     if (tile_is_full(tile)) {
         list_remove(&pc.available, tile);
         list_push(&pc.full, tile);
@@ -224,10 +230,47 @@ void pool_return(PoolTile *tile, void *block) {
     if (!pool_push(tile, block)) pool_return_locked(tile, block);
 }
 
+namespace {
+
+// True when a cell of a page tile is not in use: never handed out, or on
+// the tile's free list.  Only cells whose first word may link the list are
+// looked up on it.
+bool page_cell_free(const PoolTile *tile, const void *cell, std::uint32_t cell_size) {
+    if (tile->in_use == 0) return true;
+    if (tile->next_fresh != nullptr && static_cast<const char *>(cell) >= tile->next_fresh) return true;
+    if (!cell_may_be_free(tile, cell, cell_size)) return false;
+    std::uint32_t budget = tile->cell_count;
+    for (const void *c = tile->free_cells; c != nullptr && budget-- != 0; c = free_link(c))
+        if (c == cell) return true;
+    return false;
+}
+
+// Cells of a tile left over from torn-down pools are on no list that is
+// still used: a cell freed before the pools went links a cell of its tile
+// or none, and one freed after links none.
+bool orphan_cell_freed(const PoolTile *tile, const void *block) {
+    return cell_may_be_free(tile, block, reinterpret_cast<std::uint32_t>(tile->next_fresh));
+}
+
+}  // namespace
+
+bool pool_cell_in_use(const PoolTile *tile, const void *block) {
+    // A block-tile cell is found through its back pointer, which its free clears.
+    if (tile->magic == kBlockTileMagic) return true;
+    if (tile->cls == kOrphanClass) return !orphan_cell_freed(tile, block);
+    const HeapRecord *heap = tile->heap;
+    return !page_cell_free(tile, block, heap->pool_base + tile->cls * heap->pool_align);
+}
+
 void pool_return_locked(PoolTile *tile, void *block) {
     HeapRecord *heap = tile->heap;
     if (tile->cls == kOrphanClass) {
-        if (tile->magic == kBlockTileMagic) static_cast<PoolTile **>(block)[-1] = nullptr;
+        if (tile->magic == kBlockTileMagic) {
+            static_cast<PoolTile **>(block)[-1] = nullptr;
+        } else {
+            if (orphan_cell_freed(tile, block)) return;
+            set_free_link(block, nullptr);
+        }
         if (tile->in_use != 0 && --tile->in_use == 0) {
             // Its bytes were moved to large bytes in use when the pools went.
             std::uint32_t length = tile->magic == kPageTileMagic
@@ -244,6 +287,8 @@ void pool_return_locked(PoolTile *tile, void *block) {
     if (cell > kSmallCellLimit) {
         reinterpret_cast<PoolTile **>(start)[-1] = nullptr;
         start -= heap->pool_align;
+    } else if (page_cell_free(tile, start, cell)) {
+        return;  // a second free, as of a large block: the heap stays as after the first
     }
     heap->pool_bytes -= cell;
     ++heap->pool_frees;
@@ -257,7 +302,7 @@ void pool_return_locked(PoolTile *tile, void *block) {
             list_remove(&pc.full, tile);
             list_push(&pc.available, tile);
         }
-        *reinterpret_cast<void **>(start) = tile->free_cells;
+        set_free_link(start, tile->free_cells);
         tile->free_cells = start;
     } else {
         list_remove(was_full ? &pc.full : &pc.available, tile);
@@ -282,10 +327,10 @@ void pool_hand_back_for(HeapRecord *heap, std::uint32_t need) {
     }
 }
 
-bool pool_release_empty(HeapRecord *heap, bool keep_tiles) {
+bool pool_release_empty(HeapRecord *heap) {
     release_region(heap);
     release_cached_pages(heap);
-    if (keep_tiles || heap->class_table == nullptr) return true;
+    if (heap->class_table == nullptr) return true;
     std::uint32_t classes = pool_class_count(heap);
     for (std::uint32_t c = 0; c < classes; ++c) {
         PoolClass &pc = heap->class_table[c];
@@ -307,7 +352,7 @@ bool pool_release_empty(HeapRecord *heap, bool keep_tiles) {
 int pool_configure(HeapRecord *heap, std::uint32_t min, std::uint32_t max, std::uint32_t cells, std::uint32_t flags) {
     if (heap->head_magic != kHeapMagic || max < min) return 1;
     if (heap->class_table != nullptr) {
-        pool_release_empty(heap, false);
+        pool_release_empty(heap);
         std::uint32_t classes = pool_class_count(heap);
         for (std::uint32_t c = 0; c < classes; ++c) {
             orphan_tiles(heap, heap->class_table[c].available);

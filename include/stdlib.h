@@ -15,6 +15,12 @@ void _exit(int status) __attribute__((noreturn));
 void abort(void) __attribute__((noreturn));
 
 char *getenv(const char *name);
+/* STRING ("NAME=value", or a bare NAME to remove the entry) becomes the
+   entry itself: it is not copied and must stay valid. */
+int _putenv(const char *string);
+/* Runs COMMAND with the command processor (COMSPEC, else cmd.exe along
+   PATH): its exit code; for a null COMMAND, 1 if the processor can run. */
+int system(const char *command);
 
 /* Memory of the default heap (malloc.h has the other heap functions). */
 void *malloc(size_t size);
@@ -27,13 +33,7 @@ long strtol(const char *s, char **end, int radix);
 unsigned long strtoul(const char *s, char **end, int radix);
 long long strtoll(const char *s, char **end, int radix);
 unsigned long long strtoull(const char *s, char **end, int radix);
-#ifndef __cplusplus
-typedef unsigned short wchar_t;
-#endif
-long wcstol(const wchar_t *s, wchar_t **end, int radix);
-unsigned long wcstoul(const wchar_t *s, wchar_t **end, int radix);
-long long wcstoll(const wchar_t *s, wchar_t **end, int radix);
-unsigned long long wcstoull(const wchar_t *s, wchar_t **end, int radix);
+#include <_vrx/wide_integer_functions.h>
 int atoi(const char *s);
 long atol(const char *s);
 long long atoll(const char *s);
@@ -66,6 +66,16 @@ div_t div(int numerator, int denominator);
 ldiv_t ldiv(long numerator, long denominator);
 lldiv_t lldiv(long long numerator, long long denominator);
 
+/* Multibyte characters of the current locale. */
+extern int _mb_cur_max;
+#define MB_CUR_MAX _mb_cur_max
+int mblen(const char *s, size_t n);
+int mbtowc(wchar_t *pwc, const char *s, size_t n);
+int wctomb(char *s, wchar_t wc);
+size_t mbstowcs(wchar_t *pwcs, const char *s, size_t n);
+size_t wcstombs(char *s, const wchar_t *pwcs, size_t n);
+int _csid(const char *s);
+int _wcsid(wchar_t wc);
 /* Paths: the largest path and parts of one, each with its zero. */
 #define _MAX_PATH 260
 #define _MAX_DRIVE 3

@@ -13,6 +13,7 @@ VRX_DECLARE_EXPORTED_DATA(char **, _environ);
 namespace vrx {
 
 char *getenv(const char *name);
+int _putenv(const char *string);
 
 // The value of the entry named `name` (compared without regard to letter
 // case) in a null-ended array of "NAME=value" entries, or null.  Takes no

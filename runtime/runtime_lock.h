@@ -110,6 +110,7 @@ enum class FatalSite : std::uint8_t {
     kTraverseHeapRelease,
     kTraverseRecoverySet,
     kTraverseRecoveryUnset,
+    kSetlocaleRelease,
     // The stream layer and the handle layer.
     kFcloseRelease,
     kFcloseallRelease,
@@ -152,9 +153,14 @@ enum class FatalSite : std::uint8_t {
     kUngetcRelease,
     kConversionBuffer,
     kUmaskRelease,
+    kBeginthreadRecord,
+    kPutenvReplaceRelease,
+    kPutenvRemoveRelease,
+    kPutenvAppendRelease,
+    kPutenvUnchangedRelease,
+    kExecpgmRelease,
     // Temporary files and the console.
     kTmpfileListRelease,
-    kTmpnamRelease,
     kTempnamRelease,
     kTempnamCounterRelease,
     kNewNameRelease,
@@ -204,6 +210,7 @@ inline constexpr FatalSiteInfo kFatalSites[] = {
     {"traverse", 5004},
     {"traverse", 5005},
     {"traverse", 5006},
+    {"setlocale", 6101},
     {"fclose", 50},
     {"_fcloseall", 74},
     {"fclose", 58},
@@ -245,8 +252,13 @@ inline constexpr FatalSiteInfo kFatalSites[] = {
     {"ungetc", 10},
     {"__conv_buf", 41},
     {"umask", 106},
+    {"_beginthread", 238},
+    {"_putenv", 245},
+    {"_putenv", 254},
+    {"_putenv", 271},
+    {"_putenv", 289},
+    {"_execpgm", 152},
     {"tmpfile", 44},
-    {"tempnam", 61},
     {"_tempnam", 118},
     {"_tempnam", 97},
     {"_NewName", 180},
@@ -297,6 +309,10 @@ public:
     LockGuard &operator=(const LockGuard &) = delete;
 
     bool held() const { return held_; }
+
+    // The site a failed release reports, where it depends on the path the
+    // holder took.
+    void set_release_site(FatalSite site) { release_site_ = site; }
 
     // Lets go of the lock before the scope ends (the deferral scope still
     // lasts until then).

@@ -19,7 +19,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 
 namespace vrx {
 

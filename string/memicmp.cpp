@@ -1,6 +1,6 @@
 // memicmp: a block comparison without regard to case (the current locale's
 // case map), giving the difference of the first differing lowered bytes.
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 #include "string/string_functions.h"
 
 namespace vrx {

@@ -4,7 +4,7 @@
 // locale's wide-character methods; strcmpi compares bytes.
 #include <cstdint>
 
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 #include "string/string_functions.h"
 
 namespace vrx {

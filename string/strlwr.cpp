@@ -1,5 +1,5 @@
 // strlwr: lowers a string in place with the current locale's case map.
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 #include "string/string_functions.h"
 
 namespace vrx {

@@ -1,6 +1,6 @@
 // wcsnicmp: a counted wide comparison without regard to case (the current
 // locale's towlower), giving the difference of the first differing units.
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 #include "string/string_functions.h"
 
 namespace vrx {

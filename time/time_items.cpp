@@ -2,7 +2,7 @@
 // descriptions.
 #include "time/time_items.h"
 
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 
 namespace vrx {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 
 namespace vrx {
 

@@ -7,7 +7,7 @@
 // day and time, end month, week, day and time, shift in seconds).  What
 // cannot be read is ignored from that point on.
 #include "process/environment.h"
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 #include "time/time_zone.h"
 
 namespace vrx {

@@ -3,7 +3,7 @@
 // into wide characters.
 #include "heap/heap.h"
 #include "runtime/runtime_data.h"
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 #include "string/string_functions.h"
 #include "time/time_functions.h"
 

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # As root it installs them; otherwise it names the command to run.
 set -e
-needed="g++-multilib googletest ninja-build cmake python3 binutils spin clang libclang-rt-14-dev"
+needed="g++-multilib googletest ninja-build cmake python3 binutils spin clang libclang-rt-14-dev locales"
 missing=""
 for p in $needed; do
     dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

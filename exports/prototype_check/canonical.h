@@ -15,6 +15,7 @@
 namespace vrx {
 struct HeapRecord;
 struct CxxThreadState;
+struct ClassificationObject;
 struct Tm;
 struct TimeB;
 struct TimeBDouble;
@@ -24,6 +25,8 @@ struct StatRecordCompat;
 struct UtimeRecord;
 struct UtimeRecordCompat;
 }
+struct lconv;
+struct __vrx_lconv;
 struct _HeapRecord;
 struct tm;
 struct timeb;
@@ -68,6 +71,12 @@ template <> struct canonical<plat_report> { using type = void; };
 template <> struct canonical<plat_registration> { using type = void; };
 template <> struct canonical<plat_context> { using type = void; };
 template <> struct canonical<vrx::CxxThreadState> { using type = void; };
+// The conventions record: struct lconv for programs, the same record under
+// a reserved tag in the library (include/_vrx/locale_records.h).
+template <> struct canonical<lconv> { using type = __vrx_lconv; };
+// A wctrans_t is a method of the classification object, which programs see
+// as a void pointer.
+template <> struct canonical<vrx::ClassificationObject> { using type = void; };
 
 template <class T> struct canonical<const T> { using type = const canonical_t<T>; };
 template <class T> struct canonical<volatile T> { using type = volatile canonical_t<T>; };

@@ -170,6 +170,9 @@ private:
 // ---------------------------------------------------------------- threads and the end of the process
 // Marks a thread DosCreateThread started as finished, for DosWaitThread.
 void thread_finished(uint32_t tid);
+// Ends the calling thread: a thread DosCreateThread started goes back to its
+// base frame (and is marked finished there); another ends through the host.
+[[noreturn]] void exit_current_thread();
 // Puts back the terminal settings of a key read that a stopped thread left
 // in the middle (console.cpp).
 void console_restore_terminal();

@@ -303,9 +303,14 @@ PLAT_EXPORT plat_rc DosSearchPath(uint32_t control, const char *path_or_var, con
             return copy_out(buffer, size, r.name) ? plat_rc(PLAT_NO_ERROR) : plat_rc(PLAT_ERROR_BUFFER_OVERFLOW);
         if (has_dir) return PLAT_ERROR_FILE_NOT_FOUND;
     }
+    // Entries are separated by ';', and also by ':' where it is not a drive's
+    // colon (second character of an entry), so that a host list such as
+    // "/usr/local/bin:/usr/bin" is searched entry by entry too.
     const char *p = list;
     while (*p != 0) {
-        const char *end = strchr(p, ';');
+        const char *end = p;
+        while (*end != 0 && *end != ';' && !(*end == ':' && end - p != 1)) ++end;
+        if (*end == 0) end = nullptr;
         size_t n = end ? static_cast<size_t>(end - p) : strlen(p);
         if (n > 0 && n + strlen(name) + 2 < sizeof candidate) {
             memcpy(candidate, p, n);

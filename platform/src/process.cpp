@@ -1,8 +1,9 @@
-// Child processes: DosExecPgm over fork and execve, DosWaitChild over waitpid,
+// Child processes: DosExecPgm over posix_spawn, DosWaitChild over waitpid,
 // DosKillProcess.
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
@@ -17,7 +18,10 @@ namespace {
 
 // argv from the argument block "program\0arguments\0\0": the program name,
 // then the argument text split at blanks and tabs.  Double quotes group
-// blanks into one argument and are removed; \" stands for a quote.
+// blanks into one argument and are removed.  Backslashes are taken as they
+// are except before a double quote: 2n backslashes and a quote give n
+// backslashes and the quote groups; 2n+1 give n backslashes and a quote
+// character.  "" is an empty argument.
 char **build_argv(const char *args, const char *program, char **storage) {
     const char *name = args && *args ? args : program;
     const char *text = args ? args + strlen(args) + 1 : "";
@@ -40,9 +44,21 @@ char **build_argv(const char *args, const char *program, char **storage) {
         argv[argc++] = out;
         bool quoted = false;
         while (*p != 0 && (quoted || (*p != ' ' && *p != '\t'))) {
-            if (*p == '\\' && p[1] == '"') {
-                *out++ = '"';
-                p += 2;
+            if (*p == '\\') {
+                size_t run = 0;
+                while (p[run] == '\\') ++run;
+                if (p[run] != '"') {
+                    for (size_t i = 0; i < run; ++i) *out++ = '\\';
+                    p += run;
+                    continue;
+                }
+                for (size_t i = 0; i < run / 2; ++i) *out++ = '\\';
+                p += run;
+                if (run % 2 == 1) {
+                    *out++ = '"';
+                    ++p;
+                }
+                // An even run leaves the quote to group.
             } else if (*p == '"') {
                 quoted = !quoted;
                 ++p;
@@ -133,16 +149,73 @@ void write_full(int fd, const void *buf, size_t n) {
     }
 }
 
-// In the new process: enter the directory, run the program; on failure send
-// errno back through the pipe.
-[[noreturn]] void run_child(int report, const char *dir, const char *host, char **argv, char **envp) {
-    if (dir != nullptr && chdir(dir) != 0) {
-        // The current directory went away: the program starts in the parent's.
+// Starts the program with posix_spawn: every signal back at its default
+// action and none blocked (whatever the parent ignores or blocks, and the
+// layer's own catchers), in the layer's current directory.  Descriptors the
+// layer and the library open are all close-on-exec, so the child inherits
+// only the program's own inheritable handles.  Returns an errno value.
+int spawn_program(pid_t *pid, const char *dir, const char *host, char **argv, char **envp) {
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_t actions;
+    if (posix_spawnattr_init(&attr) != 0) return ENOMEM;
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    int e = posix_spawn_file_actions_init(&actions);
+    if (e == 0) {
+        if (dir != nullptr) posix_spawn_file_actions_addchdir_np(&actions, dir);
+        e = posix_spawn(pid, host, &actions, &attr, argv, envp);
+        if (e != 0 && dir != nullptr && (e == ENOENT || e == ENOTDIR) && access(host, F_OK) == 0) {
+            // The current directory went away: the program starts in the
+            // host's working directory instead.
+            posix_spawn_file_actions_destroy(&actions);
+            posix_spawn_file_actions_init(&actions);
+            e = posix_spawn(pid, host, &actions, &attr, argv, envp);
+        }
+        posix_spawn_file_actions_destroy(&actions);
     }
-    execve(host, argv, envp);
-    int e = errno;
-    write_full(report, &e, sizeof e);
-    _exit(127);
+    posix_spawnattr_destroy(&attr);
+    return e;
+}
+
+// A program nobody waits for: a short-lived intermediate process starts it
+// and ends at once, so the program's end goes to the system's reaper.  The
+// program's identifier, or an errno value, comes back through the pipe.
+int spawn_detached(pid_t *pid, const char *dir, const char *host, char **argv, char **envp) {
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return errno;
+    pid_t middle = fork();
+    if (middle < 0) {
+        int e = errno;
+        close(report[0]);
+        close(report[1]);
+        return e;
+    }
+    if (middle == 0) {
+        pid_t program = 0;
+        int e = spawn_program(&program, dir, host, argv, envp);
+        int reply[2] = {e, static_cast<int>(program)};
+        write_full(report[1], reply, sizeof reply);
+        _exit(0);
+    }
+    close(report[1]);
+    int status;
+    while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+    int reply[2] = {EAGAIN, 0};
+    if (read_full(report[0], reply, sizeof reply) != sizeof reply) reply[0] = EAGAIN;
+    close(report[0]);
+    *pid = static_cast<pid_t>(reply[1]);
+    return reply[0];
+}
+
+plat_rc spawn_rc(int e) {
+    if (e == ENOENT) return PLAT_ERROR_FILE_NOT_FOUND;
+    if (e == ENOEXEC) return PLAT_ERROR_BAD_EXE_FORMAT;
+    return rc_from_errno(e);
 }
 
 }  // namespace
@@ -186,66 +259,21 @@ PLAT_EXPORT plat_rc DosExecPgm(char *fail_name, uint32_t fail_size, uint32_t fla
         free(envp);
         return PLAT_ERROR_NOT_ENOUGH_MEMORY;
     }
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        free(argbuf);
-        free(argv);
-        free(envp);
-        return rc_from_errno(errno);
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(report[0]);
-        if (flags == PLAT_EXEC_ASYNC) {
-            // A child nobody waits for: the program runs in a grandchild, which
-            // the system's reaper takes over when this one ends.
-            pid_t grandchild = fork();
-            if (grandchild < 0) _exit(127);
-            if (grandchild > 0) {
-                write_full(report[1], &grandchild, sizeof grandchild);
-                _exit(0);
-            }
-        }
-        run_child(report[1], dir, r.host, argv, envp);
-    }
-    close(report[1]);
+    pid_t pid = 0;
+    int e = flags == PLAT_EXEC_ASYNC ? spawn_detached(&pid, dir, r.host, argv, envp)
+                                     : spawn_program(&pid, dir, r.host, argv, envp);
     free(argbuf);
     free(argv);
     free(envp);
-    if (pid < 0) {
-        close(report[0]);
-        return rc_from_errno(errno);
-    }
-    pid_t program_pid = pid;
-    if (flags == PLAT_EXEC_ASYNC) {
-        int status;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (read_full(report[0], &program_pid, sizeof program_pid) != sizeof program_pid) {
-            close(report[0]);
-            return PLAT_ERROR_NOT_ENOUGH_MEMORY;
-        }
-    }
-    int child_errno = 0;
-    ssize_t n = read_full(report[0], &child_errno, sizeof child_errno);
-    close(report[0]);
-    if (n == sizeof child_errno) {
-        // The program did not start: reap the child and report why.
-        if (flags != PLAT_EXEC_ASYNC) {
-            int status;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }
+    if (e != 0) {
         if (fail_name != nullptr && fail_size > 0) {
             strncpy(fail_name, program, fail_size - 1);
             fail_name[fail_size - 1] = 0;
         }
-        if (child_errno == ENOENT) return PLAT_ERROR_FILE_NOT_FOUND;
-        if (child_errno == ENOEXEC) return PLAT_ERROR_BAD_EXE_FORMAT;
-        return rc_from_errno(child_errno);
+        return spawn_rc(e);
     }
     if (flags != PLAT_EXEC_SYNC) {
-        results->termination_code = static_cast<uint32_t>(program_pid);
+        results->termination_code = static_cast<uint32_t>(pid);
         results->result_code = 0;
         return PLAT_NO_ERROR;
     }

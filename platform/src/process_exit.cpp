@@ -195,8 +195,7 @@ PLAT_EXPORT uint32_t DosPlatExitThreads(void) {
 // Ending the first thread ends the process, as the system does.
 PLAT_EXPORT void DosExit(uint32_t action, uint32_t result) {
     if (action == PLAT_EXIT_THREAD && current_thread_id() != 1) {
-        thread_finished(current_thread_id());
-        pthread_exit(nullptr);
+        exit_current_thread();
     }
     pid_t self = own_tid();
     pid_t none = 0;

@@ -1,8 +1,17 @@
-// Threads: the thread information blocks, thread creation, resumption and
-// waiting, and the hook of modules that want to know of a second thread.
-// Ending threads and the process is in process_exit.cpp.
+// Threads: the thread information blocks, thread identifiers, thread
+// creation, resumption, waiting and the end of a thread, and the hook of
+// modules that want to know of a second thread.  Ending the process is in
+// process_exit.cpp.
+//
+// Identifiers are small numbers, the lowest one free, as the system gives
+// them (programs index tables of their own by them): an identifier is taken
+// while its thread runs and, for a thread DosCreateThread started, until
+// somebody waits for it or until more than kKeptFinished finished threads
+// wait to be collected (the oldest is then forgotten).  A thread the layer
+// did not start gives its identifier back when it ends.
 #include <errno.h>
 #include <sched.h>
+#include <setjmp.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/sysinfo.h>
@@ -21,22 +30,73 @@ struct ThreadBlock {
 };
 
 __thread ThreadBlock t_block __attribute__((tls_model("initial-exec")));
-
-
-uint32_t g_next_tid = 1;
+// The base frame of a thread DosCreateThread started, where DosExit for the
+// thread goes back to (null on other threads).
+__thread sigjmp_buf *t_base __attribute__((tls_model("initial-exec")));
 
 // The threads DosCreateThread started, until someone waited for them.
-enum { kMaxThreads = 512 };
+enum { kMaxThreads = 4095, kKeptFinished = 64, kMaxTid = 4096 };
 struct ThreadEntry {
     uint32_t tid;          // 0: free
-    uint32_t finished;
+    uint32_t finished;     // 0 while it runs, else the order in which it ended
     uint32_t suspended;
     plat_thread_fn start;
     uint32_t param;
 };
 ThreadEntry g_threads[kMaxThreads];
+uint32_t g_finished_count;  // entries finished and not collected
+uint32_t g_finish_order;
 pthread_mutex_t g_thread_lock = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t g_thread_cond = PTHREAD_COND_INITIALIZER;
+
+// Identifiers in use, one bit each (identifier 0 is never given).
+uint32_t g_tid_used[kMaxTid / 32];
+
+// Under g_thread_lock.  0 when every identifier is in use.
+uint32_t take_tid() {
+    for (uint32_t tid = 1; tid < kMaxTid; ++tid)
+        if (!(g_tid_used[tid / 32] & (1u << (tid % 32)))) {
+            g_tid_used[tid / 32] |= 1u << (tid % 32);
+            return tid;
+        }
+    return 0;
+}
+
+void give_back_tid(uint32_t tid) {
+    if (tid != 0 && tid < kMaxTid) g_tid_used[tid / 32] &= ~(1u << (tid % 32));
+}
+
+// Under g_thread_lock: forgets the finished entry nobody has waited for
+// longest, so that threads nobody waits for neither fill the table nor keep
+// their identifiers for ever.
+void forget_oldest_finished() {
+    ThreadEntry *oldest = nullptr;
+    for (auto &t : g_threads)
+        if (t.tid != 0 && t.finished != 0 && (oldest == nullptr || t.finished - oldest->finished > 0x80000000u))
+            oldest = &t;
+    if (oldest == nullptr) return;
+    give_back_tid(oldest->tid);
+    oldest->tid = 0;
+    --g_finished_count;
+}
+
+// Collects a finished entry (a wait found it).
+void collect(ThreadEntry &t) {
+    give_back_tid(t.tid);
+    t.tid = 0;
+    --g_finished_count;
+}
+
+// A thread the layer did not start gives its identifier back when it ends.
+pthread_key_t g_foreign_key;
+pthread_once_t g_foreign_once = PTHREAD_ONCE_INIT;
+
+void foreign_thread_ended(void *tid) {
+    Lock lock(g_thread_lock);
+    give_back_tid(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tid)));
+}
+
+void make_foreign_key() { pthread_key_create(&g_foreign_key, foreign_thread_ended); }
 
 // Whether more than one thread may have run, and who wants to know before
 // it happens.
@@ -56,7 +116,19 @@ void setup_block(uint32_t tid) {
     ThreadBlock &b = t_block;
     b.tib.exception_chain = reinterpret_cast<void *>(0xFFFFFFFFu);  // the end of the chain
     b.tib.version = 20;
-    b.tib2.thread_id = tid ? tid : __atomic_fetch_add(&g_next_tid, 1, __ATOMIC_RELAXED);
+    if (tid == 0) {
+        {
+            Lock lock(g_thread_lock);
+            tid = take_tid();
+        }
+        if (tid != 0) {
+            pthread_once(&g_foreign_once, make_foreign_key);
+            pthread_setspecific(g_foreign_key, reinterpret_cast<void *>(static_cast<uintptr_t>(tid)));
+        } else {
+            tid = kMaxTid;  // every identifier is in use: this thread shares the last
+        }
+    }
+    b.tib2.thread_id = tid;
     b.tib.ordinal = b.tib2.thread_id;
     b.tib.runtime_word = nullptr;
     b.tib2.priority = 0x0200;  // regular class, level 0
@@ -93,7 +165,18 @@ void *thread_start(void *arg) {
     }
     // A thread that starts while the process is ending stops at once.
     stop_if_process_ending();
-    start(param);
+    // DosExit for the thread comes back here: the frames above are left as a
+    // jump leaves them (no forced unwind runs C++ destructors or needs unwind
+    // tables of code that has none), and the thread ends as if START had
+    // returned.
+    sigjmp_buf base;
+    if (sigsetjmp(base, 1) == 0) {
+        t_base = &base;
+        start(param);
+    }
+    t_base = nullptr;
+    t_block.tib.exception_chain = reinterpret_cast<void *>(0xFFFFFFFFu);
+    t_block.tib.runtime_word = nullptr;
     thread_finished(tid);
     return nullptr;
 }
@@ -104,10 +187,20 @@ void *thread_start(void *arg) {
 void thread_finished(uint32_t tid) {
     Lock lock(g_thread_lock);
     for (auto &t : g_threads)
-        if (t.tid == tid) {
-            t.finished = 1;
+        if (t.tid == tid && t.finished == 0) {
+            t.finished = ++g_finish_order;
+            if (t.finished == 0) t.finished = ++g_finish_order;
+            if (++g_finished_count > kKeptFinished) forget_oldest_finished();
             pthread_cond_broadcast(&g_thread_cond);
+            return;
         }
+}
+
+void exit_current_thread() {
+    if (t_base != nullptr) siglongjmp(*t_base, 1);
+    // A thread the layer did not start has no base frame of ours to go back
+    // to: the host's own thread end is all there is.
+    pthread_exit(nullptr);
 }
 
 plat_tib *current_tib() {
@@ -148,6 +241,9 @@ PLAT_EXPORT plat_rc DosGetInfoBlocks(plat_tib **tib, plat_pib **pib) {
 PLAT_EXPORT plat_rc DosCreateThread(plat_tid *tid, plat_thread_fn start, uint32_t param, uint32_t flags,
                                     uint32_t stack_size) {
     if (tid == nullptr || start == nullptr || (flags & ~3u)) return PLAT_ERROR_INVALID_PARAMETER;
+    // The caller's own block (and identifier) first, outside the thread
+    // lock: setting it up may take that lock.
+    current_tib();
     ThreadEntry *e = nullptr;
     {
         Lock lock(g_thread_lock);
@@ -156,8 +252,17 @@ PLAT_EXPORT plat_rc DosCreateThread(plat_tid *tid, plat_thread_fn start, uint32_
                 e = &t;
                 break;
             }
+        if (e == nullptr && g_finished_count > 0) {
+            forget_oldest_finished();
+            for (auto &t : g_threads)
+                if (t.tid == 0) {
+                    e = &t;
+                    break;
+                }
+        }
         if (e == nullptr) return PLAT_ERROR_NOT_ENOUGH_MEMORY;
-        e->tid = __atomic_fetch_add(&g_next_tid, 1, __ATOMIC_RELAXED);
+        e->tid = take_tid();
+        if (e->tid == 0) return PLAT_ERROR_NOT_ENOUGH_MEMORY;
         e->finished = 0;
         e->suspended = (flags & PLAT_CREATE_SUSPENDED) ? 1 : 0;
         e->start = start;
@@ -177,6 +282,7 @@ PLAT_EXPORT plat_rc DosCreateThread(plat_tid *tid, plat_thread_fn start, uint32_
     pthread_attr_destroy(&attr);
     if (r != 0) {
         Lock lock(g_thread_lock);
+        give_back_tid(e->tid);
         e->tid = 0;
         return PLAT_ERROR_NOT_ENOUGH_MEMORY;
     }
@@ -187,7 +293,7 @@ PLAT_EXPORT plat_rc DosCreateThread(plat_tid *tid, plat_thread_fn start, uint32_
 PLAT_EXPORT plat_rc DosResumeThread(plat_tid tid) {
     Lock lock(g_thread_lock);
     for (auto &t : g_threads)
-        if (t.tid == tid && tid != 0) {
+        if (t.tid == tid && tid != 0 && t.finished == 0) {
             t.suspended = 0;
             pthread_cond_broadcast(&g_thread_cond);
             return PLAT_NO_ERROR;
@@ -210,7 +316,7 @@ PLAT_EXPORT plat_rc DosWaitThread(plat_tid *tid, uint32_t option) {
             known = true;
             if (t.finished) {
                 *tid = t.tid;
-                t.tid = 0;
+                collect(t);
                 return PLAT_NO_ERROR;
             }
         }

@@ -64,10 +64,11 @@ class PrototypeCheck(unittest.TestCase):
                 if os.path.isdir(os.path.join(ARGS.source_dir, entry)):
                     os.symlink(os.path.join(ARGS.source_dir, entry), os.path.join(tree, entry))
             edits = {
-                "string.h": [("size_t strlen(const char *s);", "int strlen(const char *s);"),
-                             ("size_t wcslen(const wchar_t *s);", "size_t wcslen(const unsigned short *s);")],
-                "stdlib.h": [("extern char **_environ;", "extern const char **_environ;"),
-                             ("long wcstol(const wchar_t *s", "int wcstol(const wchar_t *s")],
+                "string.h": [("size_t strlen(const char *s);", "int strlen(const char *s);")],
+                "_vrx/wide_string_functions.h": [("size_t wcslen(const wchar_t *s);",
+                                                  "size_t wcslen(const unsigned short *s);")],
+                "stdlib.h": [("extern char **_environ;", "extern const char **_environ;")],
+                "_vrx/wide_integer_functions.h": [("long wcstol(const wchar_t *s", "int wcstol(const wchar_t *s")],
             }
             for header, changes in edits.items():
                 path = os.path.join(tree, "include", header)

@@ -19,6 +19,7 @@ def main():
     ap.add_argument("--program", required=True)
     ap.add_argument("--expect", required=True, help="path prefix of the expectation files")
     ap.add_argument("--workdir", required=True)
+    ap.add_argument("--bindir", default="", help="the build's bin directory (drivers, cmd.exe)")
     a = ap.parse_args()
 
     shutil.rmtree(a.workdir, ignore_errors=True)
@@ -29,9 +30,9 @@ def main():
         for line in env_text.splitlines():
             if line.strip():
                 key, _, value = line.partition("=")
-                env[key] = value.replace("@WORKDIR@", a.workdir)
+                env[key] = value.replace("@WORKDIR@", a.workdir).replace("@BINDIR@", a.bindir)
     args_text = read(a.expect + ".args")
-    args = [l.replace("@WORKDIR@", a.workdir) for l in args_text.splitlines()] if args_text else []
+    args = [l.replace("@WORKDIR@", a.workdir).replace("@BINDIR@", a.bindir) for l in args_text.splitlines()] if args_text else []
     stdin_data = read(a.expect + ".stdin", b"", binary=True)
 
     pty_script = read(a.expect + ".pty")

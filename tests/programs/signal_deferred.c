@@ -33,13 +33,6 @@ static unsigned long noop_handler(void *r, void *g, void *c, void *d) {
     return 0;
 }
 
-static void send_interrupt(void) {
-    long pid;
-    __asm__ volatile("int $0x80" : "=a"(pid) : "0"(20L));            /* getpid */
-    long rc;
-    __asm__ volatile("int $0x80" : "=a"(rc) : "0"(37L), "b"(pid), "c"(2L) : "memory"); /* kill(pid, SIGINT) */
-}
-
 static void holder(unsigned long parameter) {
     (void)parameter;
     _SemRequest(&_PGLOBAL_PTR->console_lock, -1);

@@ -29,6 +29,15 @@ static __attribute__((unused)) void say_unsigned(unsigned long value) {
     say(text);
 }
 
+/* Sends SIGINT to this process through the host kernel, as a console
+   interrupt arrives: asynchronously, to whichever thread it reaches. */
+static __attribute__((unused)) void send_interrupt(void) {
+    long pid;
+    __asm__ volatile("int $0x80" : "=a"(pid) : "0"(20L)); /* getpid */
+    long rc;
+    __asm__ volatile("int $0x80" : "=a"(rc) : "0"(37L), "b"(pid), "c"(2L) : "memory"); /* kill(pid, SIGINT) */
+}
+
 /* Whether TEXT (LENGTH bytes) holds WORD. */
 static __attribute__((unused)) int text_contains(const char *text, unsigned long length, const char *word) {
     unsigned long n = program_text_length(word);

@@ -51,8 +51,8 @@ TEST_F(UserHeap, CellsOfOneClassShareAPageTile) {
     PoolTile *tile = page_of(cells[0]);
     EXPECT_EQ(tile->magic, 0xFEEDF00Du);
     EXPECT_EQ(tile->heap, heap_);
-    EXPECT_EQ(tile->cell_count, 4064 / 104);
-    EXPECT_EQ(tile->cls, (104 - 8) / 8);
+    EXPECT_EQ(tile->cell_count, 39u) << "4064 bytes after the tile header";
+    EXPECT_EQ(tile->cls, 12u) << "104-byte cells: the thirteenth class of 8-byte steps from 8";
     EXPECT_EQ(tile->in_use, 32u);
     for (void *p : cells) EXPECT_EQ(page_of(p), tile);
     EXPECT_TRUE(heap_->tile_bytes == 65536u || heap_->tile_bytes == 61440u) << heap_->tile_bytes;
@@ -79,7 +79,7 @@ TEST_F(UserHeap, FullTilesMoveAndEmptyTilesGoToTheCache) {
     const int per_tile = 4064 / 256;
     std::vector<void *> cells;
     for (int i = 0; i < per_tile * 2 + 1; ++i) cells.push_back(_umalloc(heap_, 256));
-    PoolClass &pc = heap_->class_table[(256 - 8) / 8];
+    PoolClass &pc = heap_->class_table[31];  // 256-byte cells, the last class
     ASSERT_NE(pc.full, nullptr);
     EXPECT_NE(pc.full->next, nullptr) << "two full tiles";
     EXPECT_EQ(pc.current, page_of(cells.back()));
@@ -97,8 +97,7 @@ TEST_F(UserHeap, FullTilesMoveAndEmptyTilesGoToTheCache) {
     EXPECT_EQ(heap_->cached_pages, nullptr);
     EXPECT_EQ(heap_->carve_ptr, nullptr);
     EXPECT_TRUE(accounts_balance(heap_));
-    EXPECT_EQ(heap_->large_bytes, ((((heap_->pool_max_rounded - heap_->pool_base) / 8 + 1) * 12 + 23) & ~15u))
-        << "only the class table is left";
+    EXPECT_EQ(heap_->large_bytes, 400u) << "only the class table is left: 32 classes of 12 bytes, header 8, rounded to 16";
     EXPECT_EQ(_uheapchk(heap_), 0);
 }
 
@@ -111,8 +110,11 @@ TEST_F(UserHeap, KeepEmptyTilesStaysWithTheClass) {
     const std::uint32_t tiles = heap_->tile_bytes;
     for (void *p : cells) _ufree(p);
     EXPECT_EQ(heap_->cached_pages, nullptr);
+    const std::uint32_t region = heap_->carve_bytes;
+    EXPECT_NE(region, 0u);
     EXPECT_EQ(_uheapmin(heap_), 0);
-    EXPECT_LT(heap_->tile_bytes, tiles) << "the page region went back";
+    EXPECT_EQ(heap_->tile_bytes, tiles) << "nothing of the pools goes back";
+    EXPECT_EQ(heap_->carve_bytes, region) << "the page region stays";
     EXPECT_EQ(page_of(cells[0])->magic, 0xFEEDF00Du) << "the tiles stayed";
     EXPECT_TRUE(accounts_balance(heap_));
 }
@@ -228,7 +230,7 @@ TEST_F(UserHeap, TheTileMagicInProgramDataIsNotATile) {
     EXPECT_EQ(tile_of(inside), nullptr);
     EXPECT_EQ(_msize(big), 20000u);
     _ufree(big);
-    EXPECT_EQ(heap_->large_bytes, ((((heap_->pool_max_rounded - heap_->pool_base) / 8 + 1) * 12 + 23) & ~15u));
+    EXPECT_EQ(heap_->large_bytes, 112u) << "the class table: 8 classes of 12 bytes, header 8, rounded to 16";
     EXPECT_EQ(_uheapchk(heap_), 0);
 }
 
@@ -252,3 +254,213 @@ TEST_F(UserHeap, LargeRequestsTakeCachedPagesBack) {
 }
 
 }  // namespace
+
+// A second free of a cell leaves the heap as after the first, whatever the
+// state of its tile: in the middle of a tile, the only cell of a tile (whose
+// free empties it), a cell of a full tile, a 4-byte cell (no room for the
+// free marker), a block-tile cell, and a cell of a tile left over from
+// torn-down pools.
+TEST_F(UserHeap, ASecondFreeOfACellChangesNothing) {
+    struct Case {
+        const char *what;
+        int flags;
+        std::uint32_t size;
+        int before, after;  // cells allocated before and after the one freed twice
+        bool tear_down;     // pools reconfigured between the two frees
+    } cases[] = {
+        {"middle of a tile", 0, 24, 3, 3, false},
+        {"only cell of its tile", 0, 24, 0, 0, false},
+        {"cell of a full tile", 0, 256, 0, 4064 / 256 - 1, false},
+        {"4-byte cell", 4, 4, 2, 2, false},
+        {"block-tile cell", 0, 300, 1, 1, false},
+        {"left-over tile", 0, 40, 2, 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(make(1 << 20, 4, false), nullptr);
+        ASSERT_EQ(_upool(heap_, 1, 512, 0, c.flags), 0);
+        std::vector<void *> others;
+        for (int i = 0; i < c.before; ++i) others.push_back(_umalloc(heap_, c.size));
+        void *twice = _umalloc(heap_, c.size);
+        for (int i = 0; i < c.after; ++i) others.push_back(_umalloc(heap_, c.size));
+        ASSERT_NE(twice, nullptr);
+        _ufree(twice);
+        if (c.tear_down) {
+            ASSERT_EQ(_upool(heap_, 1, 128, 0, 0), 0);
+        }
+        HeapStats first;
+        ASSERT_EQ(_ustats(heap_, &first), 0);
+        const std::uint32_t tiles = heap_->tile_bytes, large = heap_->large_bytes;
+        _ufree(twice);
+        HeapStats second;
+        ASSERT_EQ(_ustats(heap_, &second), 0);
+        EXPECT_EQ(std::memcmp(&first, &second, sizeof first), 0);
+        EXPECT_EQ(heap_->tile_bytes, tiles);
+        EXPECT_EQ(heap_->large_bytes, large);
+        EXPECT_EQ(_uheapchk(heap_), 0);
+        EXPECT_TRUE(accounts_balance(heap_));
+        void *a = _umalloc(heap_, c.size), *b = _umalloc(heap_, c.size);
+        EXPECT_NE(a, b);
+        for (void *o : others) EXPECT_TRUE(a != o && b != o);
+        _ufree(a);
+        _ufree(b);
+        for (void *o : others) _ufree(o);
+        EXPECT_EQ(_uheapchk(heap_), 0);
+    }
+}
+
+// Data of a live cell that reads as a link of the free list (here: the end
+// of the list) costs a look at the tile's free list, and the free goes
+// through.
+TEST_F(UserHeap, ACellThatLooksFreeIsStillFreed) {
+    ASSERT_NE(make(1 << 20, 4, false), nullptr);
+    ASSERT_EQ(_upool(heap_, 1, 256, 0, 0), 0);
+    void *keep = _umalloc(heap_, 16);
+    auto *p = static_cast<std::uint32_t *>(_umalloc(heap_, 16));
+    p[0] = reinterpret_cast<std::uint32_t>(p) ^ kFreeCellKey;
+    _ufree(p);
+    EXPECT_EQ(heap_->pool_bytes, 16u);
+    EXPECT_EQ(_umalloc(heap_, 16), p) << "the cell went back to its tile";
+    _ufree(keep);
+}
+
+// An address inside a cell, on the pool alignment but not at the cell's
+// start, is not a cell: freeing it changes nothing, and no later allocation
+// overlaps a cell in use.
+TEST_F(UserHeap, AnAddressInsideACellIsNotFreed) {
+    struct Case {
+        int flags;
+        std::uint32_t size;   // request
+        std::uint32_t inset;  // bytes past the cell's start
+    } cases[] = {{0, 24, 8}, {0, 24, 16}, {0, 100, 56}, {4, 12, 4}, {16, 48, 32}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        ASSERT_NE(make(1 << 20, 4, false), nullptr);
+        ASSERT_EQ(_upool(heap_, 1, 256, 0, c.flags), 0);
+        std::vector<void *> cells;
+        for (int i = 0; i < 4; ++i) cells.push_back(_umalloc(heap_, c.size));
+        HeapStats before;
+        ASSERT_EQ(_ustats(heap_, &before), 0);
+        _ufree(static_cast<char *>(cells[1]) + c.inset);
+        HeapStats after;
+        ASSERT_EQ(_ustats(heap_, &after), 0);
+        EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+        EXPECT_EQ(_uheapchk(heap_), 0);
+        const std::uint32_t cell = static_cast<std::uint32_t>(_msize(cells[0]));
+        for (int i = 0; i < 8; ++i) {
+            auto *p = static_cast<char *>(_umalloc(heap_, c.size));
+            for (void *q : cells) EXPECT_TRUE(p + cell <= static_cast<char *>(q) || p >= static_cast<char *>(q) + cell);
+            cells.push_back(p);
+        }
+        for (void *q : cells) _ufree(q);
+        EXPECT_EQ(heap_->pool_bytes, 0u);
+    }
+}
+
+// A cell of a tile that was never handed out is not freed: the fresh part
+// of a tile hands it out once, later.
+TEST_F(UserHeap, ACellNeverHandedOutIsNotFreed) {
+    ASSERT_NE(make(1 << 20, 4, false), nullptr);
+    ASSERT_EQ(_upool(heap_, 1, 256, 0, 0), 0);
+    auto *a = static_cast<char *>(_umalloc(heap_, 24));
+    auto *b = static_cast<char *>(_umalloc(heap_, 24));
+    ASSERT_EQ(b, a + 24) << "cells are handed out in address order from the fresh part";
+    HeapStats before;
+    ASSERT_EQ(_ustats(heap_, &before), 0);
+    _ufree(b + 24);
+    _ufree(b + 48);
+    HeapStats after;
+    ASSERT_EQ(_ustats(heap_, &after), 0);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    EXPECT_EQ(page_of(a)->in_use, 2u);
+    void *c = _umalloc(heap_, 24), *d = _umalloc(heap_, 24), *e = _umalloc(heap_, 24);
+    EXPECT_TRUE(c != d && d != e && c != e);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    for (void *p : {static_cast<void *>(a), static_cast<void *>(b), c, d, e}) _ufree(p);
+    EXPECT_EQ(heap_->pool_bytes, 0u);
+}
+
+// The divide-free multiple test of cell offsets agrees with the remainder
+// for every cell size, over a page of offsets and at the top of the range.
+TEST(CellDivisor, AgreesWithTheRemainder) {
+    for (std::uint32_t d = 1; d <= 256; ++d) {
+        for (std::uint32_t n = 0; n <= 8192; ++n) ASSERT_EQ(is_cell_multiple(n, d), n % d == 0) << n << " / " << d;
+        for (std::uint32_t n = 0xFFFFFFFFu - 600; n != 0; ++n) ASSERT_EQ(is_cell_multiple(n, d), n % d == 0) << n << " / " << d;
+    }
+}
+
+// Data that holds a block tile's address just before an address is not a
+// back pointer unless the address is one of that tile's cells: freeing
+// there changes nothing.
+TEST_F(UserHeap, ABlockTileAddressInDataIsNotABackPointer) {
+    ASSERT_NE(make(1 << 20, 4, false), nullptr);
+    ASSERT_EQ(_upool(heap_, 1, 1024, 0, 0), 0);
+    void *cell = _umalloc(heap_, 300);
+    PoolTile *tile = tile_of(cell);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->magic, 0xFEEDC0DEu);
+    auto *big = static_cast<std::uint32_t *>(_umalloc(heap_, 4000));
+    std::uint32_t *at = big + 16;
+    at[-1] = reinterpret_cast<std::uint32_t>(tile);
+    EXPECT_EQ(tile_of(at), nullptr);
+    HeapStats before;
+    ASSERT_EQ(_ustats(heap_, &before), 0);
+    _ufree(at);
+    HeapStats after;
+    ASSERT_EQ(_ustats(heap_, &after), 0);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    EXPECT_EQ(tile->in_use, 1u);
+    // Inside the tile but off a cell's start.
+    static_cast<std::uint32_t *>(cell)[0] = reinterpret_cast<std::uint32_t>(tile);
+    EXPECT_EQ(tile_of(static_cast<char *>(cell) + 4), nullptr);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    _ufree(cell);
+    _ufree(big);
+}
+
+// A heap that ended without _udestroy stays on the list of known heaps; a
+// block tile made later where its record was is still found as a tile.
+TEST_F(UserHeap, ATileWhereAnEndedHeapWasIsATile) {
+    ASSERT_NE(make(65536, 4, false), nullptr);
+    ASSERT_EQ(_upool(heap_, 1, 1024, 0, 0), 0);
+    // Use up the heap's own segment, so that the next tile comes from the
+    // memory added below.
+    while (heap_->root.size > 64) ASSERT_NE(_umalloc(heap_, heap_->root.size - 48), nullptr);
+    auto *added = static_cast<char *>(std::aligned_alloc(4096, 16384));
+    areas_.push_back(added);
+    HeapRecord *ended = _ucreate(added + 16, 4096, 0, 4, nullptr, nullptr);
+    ASSERT_EQ(reinterpret_cast<char *>(ended), added + 16);
+    ASSERT_EQ(_uaddmem(heap_, added, 16384, 0), heap_) << "the ended heap's memory is given to another heap";
+    void *cell = _umalloc(heap_, 300);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(static_cast<PoolTile **>(cell)[-1], reinterpret_cast<PoolTile *>(ended)) << "the tile lies where the record was";
+    EXPECT_NE(tile_of(cell), nullptr);
+    EXPECT_EQ(_msize(cell), 304u) << "a 312-byte cell less its back-pointer area";
+    void *zeroed = _ucalloc(heap_, 1, 300);
+    EXPECT_NE(zeroed, nullptr);
+    const std::uint32_t in_use = heap_->pool_bytes;
+    _ufree(cell);
+    EXPECT_LT(heap_->pool_bytes, in_use);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+}
+
+// A tile left over from torn-down pools keeps no fresh part: a free of one
+// of its cells never handed out changes nothing, and the tile goes back to
+// the tree only when its last cell in use is freed.
+TEST_F(UserHeap, ALeftOverTileRefusesACellNeverHandedOut) {
+    ASSERT_NE(make(1 << 20, 4, false), nullptr);
+    ASSERT_EQ(_upool(heap_, 1, 256, 0, 0), 0);
+    auto *cell = static_cast<char *>(_umalloc(heap_, 32));
+    PoolTile *tile = page_of(cell);
+    ASSERT_EQ(_upool(heap_, 1, 128, 0, 0), 0) << "pools torn down with the cell in use";
+    ASSERT_EQ(tile->cls, 0xFFFFu);
+    const std::uint32_t in_use = heap_->large_bytes;
+    _ufree(cell + 32);
+    _ufree(cell + 64);
+    EXPECT_EQ(tile->in_use, 1u);
+    EXPECT_EQ(tile->magic, 0xFEEDF00Du);
+    EXPECT_EQ(heap_->large_bytes, in_use);
+    _ufree(cell);
+    EXPECT_EQ(heap_->large_bytes, in_use - 4096) << "the tile's page went back to the tree";
+    EXPECT_EQ(_uheapchk(heap_), 0);
+}

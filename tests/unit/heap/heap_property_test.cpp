@@ -2,7 +2,11 @@
 // reallocation, freeing and pools switched on and off, each result checked
 // against a model of the live blocks and the whole heap checked after every
 // step: for the runtime heap, a user heap in caller memory and the tiled
-// heap.  Four threads at once on the runtime heap close the file.
+// heap.  Among the steps is misuse that the heap must see and ignore: a
+// second free or a reallocation of a block already freed, a free of an
+// address inside a live block, and a free or reallocation of any address
+// near a freed one that is no live block.  Four threads at once on the runtime heap
+// close the file.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
@@ -10,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "heap_fixture.h"
 #include "test_runtime.h"
@@ -77,6 +82,67 @@ private:
     void verify_and_free(void *p) {
         verify(p);
         _ufree(p);
+        remember_freed(p, live_.at(p).size);
+    }
+
+    // Addresses of freed blocks, for misuse: a block whose segment can go
+    // back to the system on its free (a whole segment of a tiled heap) is
+    // left out, and _uheapmin forgets them all.
+    void remember_freed(void *p, std::uint32_t size) {
+        if (size > 60000) return;
+        if (freed_.size() < 64)
+            freed_.push_back(p);
+        else
+            freed_[rng_() % 64] = p;
+    }
+
+    // True when `p` lies in or next to a live block (header, data and the
+    // rounding after it): such an address may be the start of a block again.
+    bool near_live(const void *p) const {
+        auto next = live_.upper_bound(const_cast<void *>(p));
+        if (next != live_.end() && static_cast<const char *>(next->first) - 16 <= static_cast<const char *>(p))
+            return true;
+        if (next == live_.begin()) return false;
+        auto prev = std::prev(next);
+        return static_cast<const char *>(p) < static_cast<char *>(prev->first) + _msize(prev->first) + 32;
+    }
+
+    // Misuse the heap must ignore: the statistics stay as they were, and the
+    // checks after the step (the heap's and the model's) find nothing.
+    void misuse() {
+        HeapStats before;
+        ASSERT_EQ(_ustats(heap_, &before), 0);
+        std::uint32_t kind = rng_() % 4;
+        if (kind == 2) {
+            if (live_.empty()) return;
+            void *p = any_live();
+            std::uint32_t size = live_.at(p).size;
+            if (size < 8) return;
+            std::uint32_t inset = (1 + rng_() % (size - 4)) & ~3u;
+            if (inset == 0) return;
+            if (rng_() % 2 == 0) {
+                _ufree(static_cast<char *>(p) + inset);
+            } else {
+                ASSERT_EQ(_urealloc(static_cast<char *>(p) + inset, 1 + rng_() % 400), nullptr) << "inside a block";
+            }
+        } else {
+            if (freed_.empty()) return;
+            void *p = freed_[rng_() % freed_.size()];
+            if (kind == 3) {
+                // Anywhere after it in its page (memory that is surely mapped).
+                std::uint32_t room = 4096 - (reinterpret_cast<std::uintptr_t>(p) & 4095);
+                p = static_cast<char *>(p) + ((rng_() % room) & ~3u);
+            }
+            if (near_live(p)) return;
+            if (kind == 0 || (kind == 3 && rng_() % 2 == 0)) {
+                _ufree(p);
+            } else {
+                ASSERT_EQ(_urealloc(p, 1 + rng_() % 400), nullptr) << "a freed block is not resized";
+            }
+        }
+        HeapStats after;
+        ASSERT_EQ(_ustats(heap_, &after), 0);
+        ASSERT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "misuse kind " << kind;
     }
 
     void *any_live() {
@@ -99,6 +165,11 @@ private:
         }
         if (op < 4) {
             ASSERT_EQ(_uheapmin(heap_), 0);
+            freed_.clear();
+            return;
+        }
+        if (op < 8) {
+            misuse();
             return;
         }
         if (live_.size() > 300 || (op < 45 && !live_.empty())) {
@@ -118,6 +189,7 @@ private:
             std::uint32_t keep = n < old.size ? n : old.size;
             for (std::uint32_t i = 0; i < keep; ++i) ASSERT_EQ(b[i], old.fill) << "kept byte " << i;
             live_.erase(p);
+            if (q != p) remember_freed(p, old.size);
             check_new(q, n);
             unsigned char fill = static_cast<unsigned char>(rng_());
             stamp(q, n, fill);
@@ -143,6 +215,7 @@ private:
     HeapRecord *heap_;
     std::mt19937 rng_;
     std::map<void *, Live> live_;
+    std::vector<void *> freed_;  // addresses freed some time ago
 };
 
 TEST_F(UserHeap, RandomSequencesInCallerMemory) {

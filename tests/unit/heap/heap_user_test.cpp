@@ -120,6 +120,12 @@ TEST_F(UserHeap, FreeIgnoresBlocksThatAreNotTheHeaps) {
     _ufree(b);      // second free of the same block
     _ufree(a + 8);  // misaligned
     _ufree(nullptr);
+    // Inside a block in use, data before an address that names unmapped
+    // memory where a tile's address would be is followed by nothing that
+    // faults.
+    auto *inside = reinterpret_cast<std::uint32_t *>(a + 32);
+    inside[-1] = 0x10;
+    _ufree(inside);
     EXPECT_EQ(heap_->large_bytes, in_use);
     EXPECT_EQ(heap_->large_frees, frees);
     EXPECT_EQ(heap_->alloc_list, list);
@@ -129,6 +135,50 @@ TEST_F(UserHeap, FreeIgnoresBlocksThatAreNotTheHeaps) {
     _ufree(keep);
     EXPECT_EQ(heap_->large_bytes, 0u);
     EXPECT_EQ(heap_->alloc_list, nullptr);
+}
+
+// A tracked block (the debug heap's: an ordinary block whose data begins
+// with its tracking index and a 0 word) is one only in a heap that has a
+// tracking table.  Inside a block in use, words that look like a tracked
+// header are the program's data: freeing there changes nothing.  With a
+// table, the stored size is the ordinary header's, 16 bytes before.
+TEST_F(UserHeap, TrackedBlocksNeedATrackingTable) {
+    ASSERT_NE(make(65536, 4, false), nullptr);
+    auto *big = static_cast<std::uint32_t *>(_umalloc(heap_, 512));
+    std::uint32_t *inside = big + 16;  // 64 bytes in, 16-aligned
+    inside[-4] = 200;                  // a stored size
+    inside[-3] = reinterpret_cast<std::uint32_t>(heap_);
+    inside[-2] = 40;
+    inside[-1] = 0;
+    const std::uint32_t in_use = heap_->large_bytes;
+    _ufree(inside);
+    EXPECT_EQ(heap_->large_bytes, in_use);
+    EXPECT_EQ(_urealloc(inside, 8), nullptr);
+    EXPECT_EQ(heap_->large_bytes, in_use);
+    for (int i = 0; i < 8; ++i) {
+        auto *p = static_cast<char *>(_umalloc(heap_, 40));
+        EXPECT_TRUE(p + 40 <= reinterpret_cast<char *>(big) || p >= reinterpret_cast<char *>(big) + 512);
+    }
+    EXPECT_EQ(_uheapchk(heap_), 0);
+
+    // A heap with a table: a tracked block made as the debug heap makes it.
+    static std::uint32_t table[4];
+    heap_->debug_fields[0] = reinterpret_cast<std::uint32_t>(table);
+    heap_->internal = 1;
+    auto *data = static_cast<std::uint32_t *>(large_alloc(heap_, 100 + 12, true));
+    heap_->internal = 0;
+    ASSERT_NE(data, nullptr);
+    data[0] = 3;  // tracking index
+    data[1] = 0;
+    std::uint32_t *tracked = data + 2;
+    EXPECT_EQ(_msize(tracked), 100u);
+    EXPECT_EQ(_mheap(tracked), heap_);
+    const std::uint32_t before = heap_->large_bytes;
+    _ufree(tracked);
+    EXPECT_EQ(heap_->large_bytes, before - ordinary_length(112));
+    heap_->debug_fields[0] = 0;
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    EXPECT_TRUE(accounts_balance(heap_));
 }
 
 TEST_F(UserHeap, SecondFreeOfAListedBlockLeavesTheListIntact) {
@@ -209,6 +259,45 @@ TEST_F(UserHeap, ReallocShrinksInPlaceAndGrowsByMoving) {
     EXPECT_EQ(_urealloc(q, 0), nullptr);
     EXPECT_EQ(heap_->large_bytes, 0u);
     EXPECT_EQ(_uheapchk(heap_), 0);
+}
+
+// Reallocating a block that was freed hands out no free memory: a listed
+// block whose header survived inside a coalesced free block (kept at the
+// same length, shrunk, or grown), and a pool cell on its tile's free list.
+TEST_F(UserHeap, ReallocOfAFreedBlockHandsOutNoFreeMemory) {
+    struct Case {
+        const char *what;
+        std::uint32_t new_size;
+    } cases[] = {{"same length", 40}, {"shrunk", 8}, {"grown", 400}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(make(65536, 4, false), nullptr);
+        // A large free block just below b, higher in the tree than b's
+        // place: b's free joins it without writing over b's header.
+        void *a = _umalloc(heap_, 20000), *b = _umalloc(heap_, 48), *keep = _umalloc(heap_, 48);
+        _ufree(a);
+        _ufree(b);
+        ASSERT_EQ(header_heap(b), heap_) << "b's header lies inside the free block as it was";
+        const std::uint32_t in_use = heap_->large_bytes;
+        EXPECT_EQ(_urealloc(b, c.new_size), nullptr);
+        EXPECT_EQ(heap_->large_bytes, in_use);
+        EXPECT_EQ(_uheapchk(heap_), 0);
+        EXPECT_TRUE(accounts_balance(heap_));
+        _ufree(keep);
+        EXPECT_EQ(heap_->large_bytes, 0u);
+    }
+    ASSERT_NE(make(1 << 20, 4, false), nullptr);
+    ASSERT_EQ(_upool(heap_, 1, 256, 0, 0), 0);
+    void *keep = _umalloc(heap_, 24), *cell = _umalloc(heap_, 24);
+    _ufree(cell);
+    EXPECT_EQ(_urealloc(cell, 24), nullptr) << "the cell is free";
+    EXPECT_EQ(_urealloc(cell, 100), nullptr);
+    void *x = _umalloc(heap_, 24), *y = _umalloc(heap_, 24);
+    EXPECT_NE(x, y);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    _ufree(x);
+    _ufree(y);
+    _ufree(keep);
 }
 
 TEST_F(UserHeap, StatisticsCountBlocksAndBytes) {

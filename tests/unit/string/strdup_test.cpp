@@ -7,7 +7,7 @@
 #include "heap/heap.h"
 #include "runtime/runtime_data.h"
 #include "runtime/thread_data.h"
-#include "string/char_tables.h"
+#include "nls/char_tables.h"
 #include "string/string_functions.h"
 #include "string_test_support.h"
 

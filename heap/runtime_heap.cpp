@@ -1,10 +1,9 @@
-// The runtime heap and the tiled heap, the default heap of each thread, the
-// standard allocation functions that work on it through the five exported
-// function pointers, and the tiled-heap functions.
+// The runtime heap and the tiled heap: made at start-up, given back at
+// termination; the default heap of each thread, the traversal lock, and
+// the runtime's own allocations from the runtime heap.
 #include <vrxplat/vrxplat.h>
 
 #include "heap/heap_internal.h"
-#include "runtime/deferral.h"
 #include "runtime/exported_data.h"
 #include "runtime/runtime_data.h"
 
@@ -58,36 +57,6 @@ HeapRecord *make_library_heap(HeapGetMore get_more, int type, void **chunk) {
 
 }  // namespace
 
-HeapRegistry heap_registry = {};
-
-void heap_register(HeapRecord *heap) {
-    if (traversal_lock_setup() && _SemRequest(traversal_lock(), -1) != kSemOk) return;
-    bool done = false;
-    for (unsigned i = 0; i < heap_registry.count && !done; ++i)
-        if (heap_registry.slots[i] == heap) done = true;
-    for (unsigned i = 0; i < heap_registry.count && !done; ++i)
-        if (heap_registry.slots[i] == nullptr) {
-            heap_registry.slots[i] = heap;
-            done = true;
-        }
-    if (!done) {
-        if (heap_registry.count < kHeapRegistrySlots) {
-            heap_registry.slots[heap_registry.count] = heap;
-            __atomic_store_n(&heap_registry.count, heap_registry.count + 1, __ATOMIC_RELEASE);
-        } else {
-            heap_registry.overflow = true;
-        }
-    }
-    _SemRelease(traversal_lock());
-}
-
-void heap_unregister(HeapRecord *heap) {
-    if (traversal_lock_setup() && _SemRequest(traversal_lock(), -1) != kSemOk) return;
-    for (unsigned i = 0; i < heap_registry.count; ++i)
-        if (heap_registry.slots[i] == heap) heap_registry.slots[i] = nullptr;
-    _SemRelease(traversal_lock());
-}
-
 bool traversal_lock_setup() {
     if (g_traversal_lock_made) return true;
     if (_SemCreate(&g_traversal_lock, 1) != kSemOk) return false;
@@ -138,6 +107,7 @@ void heap_release_runtime_heaps() {
         DosFreeMem(tiled_chunk);
         tiled_chunk = nullptr;
     }
+    heap_registry_release();
 }
 
 void *heap_alloc_general(std::size_t size) {
@@ -150,40 +120,6 @@ void *heap_alloc_general(std::size_t size) {
     return large_alloc(heap, static_cast<std::uint32_t>(size), false);
 }
 
-// The heap functions' lock guards hold deferral scopes of their own, which
-// inside the entry point's scope cost a look at the thread block each.
-void *malloc(std::size_t size) {
-    DeferralScope deferral;
-    UmallocFunction f = *xdata::_umalloc_ptr;
-    return f(current_default_heap(), size);
-}
-
-void *calloc(std::size_t count, std::size_t size) {
-    DeferralScope deferral;
-    return (*xdata::_ucalloc_ptr)(current_default_heap(), count, size);
-}
-
-void *realloc(void *block, std::size_t size) {
-    DeferralScope deferral;
-    if (block == nullptr) return (*xdata::_umalloc_ptr)(current_default_heap(), size);
-    return (*xdata::_urealloc_ptr)(block, size);
-}
-
-void free(void *block) { (*xdata::_ufree_ptr)(block); }
-
-int _heapmin() { return (*xdata::_uheapmin_ptr)(current_default_heap()); }
-int _heapchk() { return _uheapchk(current_default_heap()); }
-int _heapset(unsigned fill) { return _uheapset(current_default_heap(), fill); }
-int _heap_walk(HeapWalkCallback callback) { return _uheap_walk(current_default_heap(), callback); }
-
 HeapRecord *_runtime_heap() { return *xdata::_reg_heap; }
-
-void *_tmalloc(std::size_t size) { return _umalloc(tiled_heap, size); }
-void *_tcalloc(std::size_t count, std::size_t size) { return _ucalloc(tiled_heap, count, size); }
-void *_trealloc(void *block, std::size_t size) {
-    return block == nullptr ? _tmalloc(size) : _urealloc(block, size);
-}
-void _tfree(void *block) { _ufree(block); }
-int _theapmin() { return _uheapmin(tiled_heap); }
 
 }  // namespace vrx

@@ -1,0 +1,29 @@
+// The standard allocation functions: they work on the calling thread's
+// default heap through the exported heap function pointers.
+#include "heap/heap_internal.h"
+#include "runtime/deferral.h"
+
+namespace vrx {
+
+// The heap functions' lock guards hold deferral scopes of their own, which
+// inside the entry point's scope cost a look at the thread block each.
+void *malloc(std::size_t size) {
+    DeferralScope deferral;
+    UmallocFunction f = *xdata::_umalloc_ptr;
+    return f(current_default_heap(), size);
+}
+
+void *calloc(std::size_t count, std::size_t size) {
+    DeferralScope deferral;
+    return (*xdata::_ucalloc_ptr)(current_default_heap(), count, size);
+}
+
+void *realloc(void *block, std::size_t size) {
+    DeferralScope deferral;
+    if (block == nullptr) return (*xdata::_umalloc_ptr)(current_default_heap(), size);
+    return (*xdata::_urealloc_ptr)(block, size);
+}
+
+void free(void *block) { (*xdata::_ufree_ptr)(block); }
+
+}  // namespace vrx

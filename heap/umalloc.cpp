@@ -1,0 +1,44 @@
+// Allocation from a given heap: _umalloc and _ucalloc.  _ucalloc clears
+// with the heap's own fill, without the debug hook (which is for the
+// program's calls).
+#include "heap/heap_internal.h"
+#include "string/string_functions.h"
+
+namespace vrx {
+
+void *_umalloc(HeapRecord *heap, std::size_t size) {
+    if (size == 0 || !heap_is_live(heap)) return nullptr;
+    LockGuard guard(heap_lock_of(heap), FatalSite::kMallocRelease);
+    if (!guard.held() || heap->head_magic != kHeapMagic) return nullptr;
+    std::uint32_t n = static_cast<std::uint32_t>(size);
+    if (!in_pool_range(heap, n)) return large_alloc(heap, n, false);
+    void *result = pool_pop(heap, n);
+    return result != nullptr ? result : pool_take(heap, n);
+}
+
+void *_ucalloc(HeapRecord *heap, std::size_t count, std::size_t size) {
+    std::uint64_t total = static_cast<std::uint64_t>(count) * size;
+    if (total > 0xFFFFFFFFu) return nullptr;
+    std::uint32_t n = static_cast<std::uint32_t>(total);
+    void *block = _umalloc(heap, n);
+    if (block == nullptr) return nullptr;
+    if (PoolTile *tile = tile_of(block)) {
+        fill_bytes(block, 0, pool_cell_usable(tile));
+        return block;
+    }
+    if (n < 17) {
+        fill_bytes(block, 0, n);
+        return block;
+    }
+    char marker = *static_cast<char *>(block);
+    if (marker == kDirtyMarker) {
+        fill_bytes(block, 0, n);
+    } else if (marker == kCleanMarker) {
+        *static_cast<char *>(block) = 0;
+    } else {
+        return nullptr;
+    }
+    return block;
+}
+
+}  // namespace vrx
