@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "io/stat_records.h"
+#include "nls/ctype_functions.h"
 #include "runtime/runtime_data.h"
 
 namespace vrx {
@@ -34,20 +35,13 @@ inline constexpr std::size_t kMaxDir = 256;
 inline constexpr std::size_t kMaxFname = 256;
 inline constexpr std::size_t kMaxExt = 256;
 
-// The bytes of the character at p in path text: 2 for a lead byte of the
-// process's double-byte ranges followed by a trail byte, 1 for any other
-// byte, 0 for a lead byte that the text ends after.  The ranges are those
-// start-up read for the code page (runtime_globals.lead_bytes), until the
-// locale's character lengths are built.
+// The bytes of the character at p in path text, by the current locale's
+// character lengths: 2 for a double-byte character, 1 for any other byte
+// (the terminator included), 0 for a lead byte that the text ends after.
 inline int path_char_length(const char *p) {
-    const unsigned char *table = runtime_globals.lead_bytes;
-    unsigned char c = static_cast<unsigned char>(*p);
-    if (table == nullptr || c < 0x80) return 1;
-    for (int i = 0; i < 16; i += 2) {
-        if (table[i] == 0 && table[i + 1] == 0) break;
-        if (c >= table[i] && c <= table[i + 1]) return p[1] != '\0' ? 2 : 0;
-    }
-    return 1;
+    if (static_cast<unsigned char>(*p) < 0x80) return 1;
+    int bytes = mblen(p, 2);
+    return bytes < 0 ? 0 : bytes == 0 ? 1 : bytes;
 }
 
 inline bool is_path_separator(char c) { return c == '\\' || c == '/'; }
