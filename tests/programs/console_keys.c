@@ -32,6 +32,10 @@ int main(void) {
     _cputs("\n");
     show_key(_getche());
     _cputs("\n");
+    /* Home, End, Page Up, Delete, Insert, F12, Ctrl-Up, the Linux console's F1 */
+    _cputs("more\n");
+    for (int i = 0; i < 16; ++i) show_key(_getch());
+    _cputs("\n");
 
     show_key(_ungetch('q'));
     show_key(_ungetch('r'));
