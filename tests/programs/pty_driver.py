@@ -56,15 +56,20 @@ def run(program, args, env, cwd, script):
             if want not in out:
                 failure = f"never saw {text!r}"
                 break
+    # The rest of the output, until the program ends (its end closes the
+    # terminal: the read fails) or the time is up.
     deadline = time.monotonic() + 20
-    while time.monotonic() < deadline and _read_some(fd, out, 0.2):
+    done, status = 0, 0
+    while time.monotonic() < deadline:
+        more = _read_some(fd, out, 0.2)
         done, status = os.waitpid(pid, os.WNOHANG)
         if done == pid:
-            while _read_some(fd, out, 0.05):
-                pass
+            for _ in range(100):  # what it wrote last
+                if not _read_some(fd, out, 0.05):
+                    break
             break
-    else:
-        done, status = os.waitpid(pid, os.WNOHANG)
+        if not more:
+            time.sleep(0.05)  # the terminal is closed: the program is ending
     if done != pid:
         os.kill(pid, 9)
         _, status = os.waitpid(pid, 0)
