@@ -1,6 +1,7 @@
 /* Path text in a double-byte code page (932): a trail byte that has the
    value of a backslash or a dot is part of its character, never a
    separator, in _splitpath and _makepath. */
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -44,5 +45,9 @@ int main(void) {
        _fullpath is shown here only with a character that has none. */
     char full[_MAX_PATH];
     show("full", _fullpath(full, "C:\\a\x88\x9f/", sizeof full));
+    /* A lead byte with nothing after it is no character. */
+    errno = 0;
+    show("full", _fullpath(full, "C:\\a\x88", sizeof full));
+    fputs(errno == 4 ? "errno 4\n" : "other errno\n", stdout);
     return 0;
 }
