@@ -13,6 +13,10 @@ foreach(dir ${VRX_SUBSYSTEM_DIRS})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.S)
   list(APPEND VRX_CORE_SOURCES ${_src})
 endforeach()
+# The math library computes on the x87 unit in extended precision, whatever
+# the compiler's default for floating point.
+file(GLOB _math_src CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/math/*.cpp)
+set_source_files_properties(${_math_src} PROPERTIES COMPILE_OPTIONS "-mfpmath=387")
 # Each subsystem's exported data items live in its exported_data.cpp, which
 # is built twice (below) and not into vrx_core.
 set(VRX_DATA_SOURCES ${VRX_CORE_SOURCES})

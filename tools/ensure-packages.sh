@@ -7,6 +7,8 @@ missing=""
 for p in $needed; do
     dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
 done
+# mpmath (the math tests' high-precision reference) may come from pip too.
+python3 -c "import mpmath" >/dev/null 2>&1 || missing="$missing python3-mpmath"
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" = 0 ]; then
     echo "installing:$missing"

@@ -1,0 +1,131 @@
+#ifndef _VRX_FENV_H
+#define _VRX_FENV_H
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The floating-point environment of the x87 unit.  These are inline
+   functions over the unit's control and status words (float.h has the
+   library's _control87 family).  A math function that reports an error
+   clears the flags of its computation; a successful one leaves the flags
+   its arithmetic raised (inexact, and underflow for a subnormal result),
+   and clears error flags that were set before it was called. */
+
+typedef unsigned short fexcept_t;
+typedef struct {
+    unsigned short control_word;
+    unsigned short reserved1;
+    unsigned short status_word;
+    unsigned short reserved2;
+    unsigned short tag_word;
+    unsigned short reserved3;
+    unsigned int instruction_pointer;
+    unsigned short code_selector;
+    unsigned short opcode;
+    unsigned int data_pointer;
+    unsigned short data_selector;
+    unsigned short reserved4;
+} fenv_t;
+
+#define FE_INVALID 0x01
+#define FE_DENORMAL 0x02
+#define FE_DIVBYZERO 0x04
+#define FE_OVERFLOW 0x08
+#define FE_UNDERFLOW 0x10
+#define FE_INEXACT 0x20
+#define FE_ALL_EXCEPT 0x3F
+
+#define FE_TONEAREST 0x0000
+#define FE_DOWNWARD 0x0400
+#define FE_UPWARD 0x0800
+#define FE_TOWARDZERO 0x0C00
+
+/* The environment _fpreset gives: control word 0x037F, no flags. */
+static const fenv_t _VRX_FE_DFL_ENV = {0x037F, 0, 0, 0, 0xFFFF, 0, 0, 0, 0, 0, 0, 0};
+#define FE_DFL_ENV (&_VRX_FE_DFL_ENV)
+
+static __inline__ int feclearexcept(int excepts) {
+    fenv_t env;
+    __asm__ __volatile__("fnstenv %0" : "=m"(env));
+    env.status_word &= (unsigned short)~(excepts & FE_ALL_EXCEPT);
+    __asm__ __volatile__("fldenv %0" : : "m"(env));
+    return 0;
+}
+
+static __inline__ int fegetexceptflag(fexcept_t *flags, int excepts) {
+    unsigned short sw;
+    __asm__ __volatile__("fnstsw %0" : "=a"(sw));
+    *flags = (fexcept_t)(sw & excepts & FE_ALL_EXCEPT);
+    return 0;
+}
+
+static __inline__ int fetestexcept(int excepts) {
+    unsigned short sw;
+    __asm__ __volatile__("fnstsw %0" : "=a"(sw));
+    return sw & excepts & FE_ALL_EXCEPT;
+}
+
+static __inline__ int fesetexceptflag(const fexcept_t *flags, int excepts) {
+    fenv_t env;
+    excepts &= FE_ALL_EXCEPT;
+    __asm__ __volatile__("fnstenv %0" : "=m"(env));
+    env.status_word = (unsigned short)((env.status_word & ~excepts) | (*flags & excepts));
+    __asm__ __volatile__("fldenv %0" : : "m"(env));
+    return 0;
+}
+
+/* Raises the exceptions: an unmasked one traps as the hardware would. */
+static __inline__ int feraiseexcept(int excepts) {
+    fexcept_t flags = (fexcept_t)excepts;
+    fesetexceptflag(&flags, excepts);
+    __asm__ __volatile__("fwait");
+    return 0;
+}
+
+static __inline__ int fegetround(void) {
+    unsigned short cw;
+    __asm__ __volatile__("fnstcw %0" : "=m"(cw));
+    return cw & 0x0C00;
+}
+
+static __inline__ int fesetround(int round) {
+    unsigned short cw;
+    if ((round & ~0x0C00) != 0) return 1;
+    __asm__ __volatile__("fnstcw %0" : "=m"(cw));
+    cw = (unsigned short)((cw & ~0x0C00) | round);
+    __asm__ __volatile__("fldcw %0" : : "m"(cw));
+    return 0;
+}
+
+static __inline__ int fegetenv(fenv_t *env) {
+    /* fnstenv masks all exceptions; the control word is loaded back. */
+    __asm__ __volatile__("fnstenv %0\n\tfldcw %0" : "=m"(*env));
+    return 0;
+}
+
+static __inline__ int fesetenv(const fenv_t *env) {
+    __asm__ __volatile__("fldenv %0" : : "m"(*env));
+    return 0;
+}
+
+static __inline__ int feholdexcept(fenv_t *env) {
+    fenv_t held;
+    fegetenv(env);
+    held = *env;
+    held.control_word |= FE_ALL_EXCEPT;
+    held.status_word &= (unsigned short)~FE_ALL_EXCEPT;
+    __asm__ __volatile__("fldenv %0" : : "m"(held));
+    return 0;
+}
+
+static __inline__ int feupdateenv(const fenv_t *env) {
+    int raised = fetestexcept(FE_ALL_EXCEPT);
+    fesetenv(env);
+    feraiseexcept(raised);
+    return 0;
+}
+
+#ifdef __cplusplus
+}
+#endif
+#endif
