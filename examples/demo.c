@@ -151,6 +151,17 @@ int main(int argc, char **argv) {
         put(")\n");
     }
 
+    /* Formatted output and input: the printf and scanf engines and the
+       numeric conversions (flushed before the system-level writes go on). */
+    int day = 0;
+    char month[8] = "";
+    double rate = 0;
+    int fields = sscanf("31 Dec 2.5e-2", "%d %7s %lf", &day, month, &rate);
+    printf("printf: %-5s|%+d|%#x|%08.3f|%.3e|%g\n", "text", 42, 255, 3.14159, 12345.678, 0.0001);
+    printf("sscanf: %d fields, day %d of %s, rate %g; strtod(\"1e-3\") = %.1e\n", fields, day, month, rate,
+           strtod("1e-3", NULL));
+    fflush(stdout);
+
     atexit(first_registered);
     atexit(goodbye);
     put("main returns 0\n");

@@ -15,6 +15,9 @@ int _ungetch(int __ch);
 char *_cgets(char *__buffer);
 int _putch(int __ch);
 int _cputs(const char *__s);
+/* Formatted output to the screen and input from the keyboard (echoed). */
+int _cprintf(const char *__format, ...);
+int _cscanf(const char *__format, ...);
 #define getch _getch
 #define getche _getche
 #define kbhit _kbhit
@@ -22,6 +25,8 @@ int _cputs(const char *__s);
 #define cgets _cgets
 #define putch _putch
 #define cputs _cputs
+#define cprintf _cprintf
+#define cscanf _cscanf
 
 #ifdef __cplusplus
 }

@@ -111,6 +111,70 @@ int fwide(FILE *__stream, int __mode);
 #define fgetchar _fgetchar
 #define fputchar _fputchar
 
+/* ---- Formatted output and input: the printf and scanf families. ----
+   The plain names are the standard dialect; the ...ieee forms print and
+   read NaN and infinity as words and know '%F'.  The va_list parameters
+   are written as the compiler's own type, so that this header does not
+   define the names of <stdarg.h>. */
+
+int printf(const char *, ...);
+int vprintf(const char *, __builtin_va_list);
+int _printfansi(const char *, ...);
+int _printfieee(const char *, ...);
+int _vprintfieee(const char *, __builtin_va_list);
+int fprintf(FILE *, const char *, ...);
+int vfprintf(FILE *, const char *, __builtin_va_list);
+int _fprintfansi(FILE *, const char *, ...);
+int _fprintfieee(FILE *, const char *, ...);
+int _vfprintfieee(FILE *, const char *, __builtin_va_list);
+int sprintf(char *, const char *, ...);
+int vsprintf(char *, const char *, __builtin_va_list);
+int _sprintfansi(char *, const char *, ...);
+int _sprintfieee(char *, const char *, ...);
+int _vsprintfieee(char *, const char *, __builtin_va_list);
+int snprintf(char *, size_t, const char *, ...);
+int vsnprintf(char *, size_t, const char *, __builtin_va_list);
+
+int _wprintfansi(const wchar_t *, ...);
+int vwprintf(const wchar_t *, __builtin_va_list);
+int _wprintfieee(const wchar_t *, ...);
+int _vwprintfieee(const wchar_t *, __builtin_va_list);
+int _fwprintfansi(FILE *, const wchar_t *, ...);
+int vfwprintf(FILE *, const wchar_t *, __builtin_va_list);
+int _fwprintfieee(FILE *, const wchar_t *, ...);
+int _vfwprintfieee(FILE *, const wchar_t *, __builtin_va_list);
+/* At most n wide characters, the terminating zero included; -1 when the
+   output did not fit. */
+int _swprintfansi(wchar_t *, size_t, const wchar_t *, ...);
+int vswprintf(wchar_t *, size_t, const wchar_t *, __builtin_va_list);
+int _swprintfieee(wchar_t *, size_t, const wchar_t *, ...);
+int _vswprintfieee(wchar_t *, size_t, const wchar_t *, __builtin_va_list);
+
+int scanf(const char *, ...);
+int _scanfansi(const char *, ...);
+int _scanfieee(const char *, ...);
+int fscanf(FILE *, const char *, ...);
+int _fscanfansi(FILE *, const char *, ...);
+int _fscanfieee(FILE *, const char *, ...);
+int sscanf(const char *, const char *, ...);
+int _sscanfansi(const char *, const char *, ...);
+int _sscanfieee(const char *, const char *, ...);
+int _wscanfansi(const wchar_t *, ...);
+int _wscanfieee(const wchar_t *, ...);
+int _fwscanfansi(FILE *, const wchar_t *, ...);
+int _fwscanfieee(FILE *, const wchar_t *, ...);
+int _swscanfansi(const wchar_t *, const wchar_t *, ...);
+int _swscanfieee(const wchar_t *, const wchar_t *, ...);
+
+/* The standard names of the wide forms. */
+#define wprintf _wprintfansi
+#define fwprintf _fwprintfansi
+#define swprintf _swprintfansi
+#define wscanf _wscanfansi
+#define fwscanf _fwscanfansi
+#define swscanf _swscanfansi
+/* ---- End of the printf and scanf families. ---- */
+
 #ifdef __cplusplus
 }
 #endif

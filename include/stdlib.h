@@ -44,6 +44,24 @@ char *_lltoa(long long value, char *buffer, int radix);
 char *_ulltoa(unsigned long long value, char *buffer, int radix);
 void _swab(char *source, char *destination, int count);
 
+/* Text to floating point and floating point to text.  The ieee forms also
+   read the words NAN, INFINITY and INF (in any case). */
+double strtod(const char *s, char **end);
+double _strtodieee(const char *s, char **end);
+double atof(const char *s);
+double _atofieee(const char *s);
+long double strtold(const char *s, char **end);
+long double _atold(const char *s);
+double wcstod(const wchar_t *s, wchar_t **end);
+double _wcstodieee(const wchar_t *s, wchar_t **end);
+long double wcstold(const wchar_t *s, wchar_t **end);
+char *_ecvt(double value, int digits, int *decimal_point, int *sign);
+char *_fcvt(double value, int fraction_digits, int *decimal_point, int *sign);
+char *_gcvt(double value, int digits, char *buffer);
+extern const char *_NAN_STR, *_LC_NAN_STR;
+extern const char *_INFINITY_STR, *_LC_INFINITY_STR;
+extern const char *_INF_STR, *_LC_INF_STR;
+
 /* Sorting and searching. */
 void qsort(void *base, size_t count, size_t size, int (*compare)(const void *, const void *));
 void *bsearch(const void *key, const void *base, size_t count, size_t size,

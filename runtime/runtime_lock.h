@@ -159,6 +159,10 @@ enum class FatalSite : std::uint8_t {
     kPutenvAppendRelease,
     kPutenvUnchangedRelease,
     kExecpgmRelease,
+    kDofmtoRelease,
+    kWdofmtoRelease,
+    kGoscanRelease,
+    kWgoscanRelease,
     // Temporary files and the console.
     kTmpfileListRelease,
     kTempnamRelease,
@@ -172,6 +176,7 @@ enum class FatalSite : std::uint8_t {
     kCgetsRelease,
     kPutchRelease,
     kCputsRelease,
+    kCprintfRelease,
     kCount,
 };
 
@@ -258,6 +263,10 @@ inline constexpr FatalSiteInfo kFatalSites[] = {
     {"_putenv", 271},
     {"_putenv", 289},
     {"_execpgm", 152},
+    {"__dofmto", 61},
+    {"__wdofmto", 58},
+    {"__goscan", 29},
+    {"__wgoscan", 47},
     {"tmpfile", 44},
     {"_tempnam", 118},
     {"_tempnam", 97},
@@ -270,6 +279,7 @@ inline constexpr FatalSiteInfo kFatalSites[] = {
     {"cgets", 52},
     {"putch", 27},
     {"cputs", 30},
+    {"_cprintf", 44},
 };
 static_assert(sizeof kFatalSites / sizeof kFatalSites[0] == static_cast<unsigned>(FatalSite::kCount));
 

@@ -18,6 +18,8 @@ int _ungetch(int ch);
 char *_cgets(char *buffer);
 int _putch(int ch);
 int _cputs(const char *s);
+int _cprintf(const char *format, ...);
+int _cscanf(const char *format, ...);
 
 // The key read of _getch and _getche (and the console mode of the scanning
 // engine): a pushed-back character first, then a pending scan code, then a

@@ -3,10 +3,11 @@
    character, a typed character of the code page, echo, push-back, a line,
    code page 850 text shown on a UTF-8 terminal, and Ctrl-C during a wait:
    the wait ends with -1 (errno 60, _doserrno 95) and then the handler runs;
-   Ctrl-C during a line ends it the same way. */
+   Ctrl-C during a line ends it the same way; _cprintf and _cscanf. */
 #include <conio.h>
 #include <errno.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 static volatile int interrupted;
@@ -60,6 +61,15 @@ int main(void) {
     _cputs("\x82t\x82 \xc9\n");
     _putch('!');
     _putch('\n');
+
+    /* Formatted output, and formatted input echoed as it is typed; the
+       carriage return that ends the word stays pushed back. */
+    _cprintf("%d-%s|%5.2f|%x\n", 42, "abc", 3.14159, 255);
+    _cputs("scan:\n");
+    int number = 0;
+    char word[16] = "";
+    int fields = _cscanf("%d %15s", &number, word);
+    _cprintf("\n%d %d [%s] %d\n", fields, number, word, _getch());
 
     _cputs("waiting\n");
     int key = _getch();

@@ -275,14 +275,21 @@ TEST_F(Calendar, ClockCountsMillisecondsSinceStartUp) {
 TEST_F(Calendar, StrdateAndStrtimeShowTheLocalNow) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         char date[9], time_text[9], expect_date[16], expect_time[16];
-        std::time_t t = std::time(nullptr);
+        // The host's time() reads a coarse clock that may lag the precise
+        // one the library reads by a tick, so both sides use the precise one.
+        auto now_seconds = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_REALTIME, &ts);
+            return static_cast<std::time_t>(ts.tv_sec);
+        };
+        std::time_t t = now_seconds();
         std::tm host{};
         gmtime_r(&t, &host);
         std::strftime(expect_date, sizeof expect_date, "%m/%d/%y", &host);
         std::strftime(expect_time, sizeof expect_time, "%H:%M:%S", &host);
         EXPECT_EQ(vrx::_strdate(date), date);
         EXPECT_EQ(vrx::_strtime(time_text), time_text);
-        if (std::time(nullptr) != t) continue;  // the second changed meanwhile
+        if (now_seconds() != t) continue;  // the second changed meanwhile
         EXPECT_STREQ(date, expect_date);
         EXPECT_STREQ(time_text, expect_time);
         return;
