@@ -92,6 +92,26 @@ TEST_F(Console, LinesOfAtMostTheGivenLength) {
               0);
 }
 
+// Output that the screen refuses fails with errno 60; what fits in one
+// buffer is written in one piece.
+TEST_F(Console, OutputFailuresAndCounts) {
+    EXPECT_EQ(with_keyboard("", [] {
+                  int screen[2];
+                  if (pipe(screen) != 0) _exit(2);
+                  dup2(screen[1], 1);
+                  if (vrx::_cprintf("%s=%d;", "n", 42) != 5) _exit(3);
+                  if (vrx::_putch('!') != '!' || vrx::_cputs("ok") != 0) _exit(4);
+                  char got[16] = {};
+                  if (read(screen[0], got, sizeof got) != 8 || std::string(got) != "n=42;!ok") _exit(5);
+                  close(1);
+                  vrx::set_errno(0);
+                  if (vrx::_cprintf("%d", 1) != -1 || vrx::_CrtGetLocalData()->errno_value != 60) _exit(6);
+                  if (vrx::_putch('x') != -1 || vrx::_cputs("y") != -1) _exit(7);
+                  if (vrx::_cputs(nullptr) != -1) _exit(8);
+              }),
+              0);
+}
+
 // While one thread waits for a key, the console lock stays free: _eh_add
 // (which takes it), _putch and _kbhit of other threads go on at once, and
 // the waiting thread gets the key typed afterwards.
