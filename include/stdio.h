@@ -80,6 +80,16 @@ int _unlink(const char *__name);
 int rename(const char *__old_name, const char *__new_name);
 extern const int _MemoryFileUsed;
 
+/* Temporary files: names of the form directory, three hexadecimal digits of
+   the process, five of a counter and ".CTN" (tmpnam) or ".CTF" (tmpfile);
+   _tempnam's name (from malloc) ends in ".C2T".  TMP names the directory. */
+char *tmpnam(char *__buffer);
+char *_tempnam(const char *__directory, const char *__prefix);
+FILE *tmpfile(void);
+int _rmtmp(void);
+#define tempnam _tempnam
+#define rmtmp _rmtmp
+
 /* Wide characters on streams: a single byte, or a lead byte times 256 plus
    its trail byte. */
 #ifndef _VRX_WINT_T

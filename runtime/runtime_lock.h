@@ -177,6 +177,20 @@ enum class FatalSite : std::uint8_t {
     kWdofmtoRelease,
     kGoscanRelease,
     kWgoscanRelease,
+    // Temporary files and the console.
+    kTmpfileListRelease,
+    kTempnamRelease,
+    kTempnamCounterRelease,
+    kNewNameRelease,
+    kRmtmpListRelease,
+    kRmtmpRelease,
+    kGetchRelease,
+    kKbhitRelease,
+    kUngetchRelease,
+    kCgetsRelease,
+    kPutchRelease,
+    kCputsRelease,
+    kCprintfRelease,
     kCount,
 };
 
@@ -280,6 +294,19 @@ inline constexpr FatalSiteInfo kFatalSites[] = {
     {"__wdofmto", 58},
     {"__goscan", 29},
     {"__wgoscan", 47},
+    {"tmpfile", 44},
+    {"_tempnam", 118},
+    {"_tempnam", 97},
+    {"_NewName", 180},
+    {"_rmtmp", 30},
+    {"_rmtmp", 36},
+    {"_getch", 77},
+    {"_kbhit", 118},
+    {"_ungetch", 140},
+    {"cgets", 52},
+    {"putch", 27},
+    {"cputs", 30},
+    {"_cprintf", 44},
 };
 static_assert(sizeof kFatalSites / sizeof kFatalSites[0] == static_cast<unsigned>(FatalSite::kCount));
 
