@@ -129,6 +129,23 @@ private:
     }
 
     const char *conversion(const char *p, char c, char modifier);
+    const char *era_own_year_format(const char *p);
+
+    // Takes over what another parser of the same text has learnt.
+    void take_state(const Parser &o) {
+        guard_ = o.guard_;
+        meridian_ = o.meridian_;
+        hour_set_ = o.hour_set_;
+        day_set_ = o.day_set_;
+        month_set_ = o.month_set_;
+        year_set_ = o.year_set_;
+        century_ = o.century_;
+        short_year_ = o.short_year_;
+        era_ = o.era_;
+        era_known_ = o.era_known_;
+        era_year_known_ = o.era_year_known_;
+        era_year_ = o.era_year_;
+    }
 
     Tm &tm_;
     const TimeItems &items_;
@@ -141,6 +158,40 @@ private:
     bool era_known_ = false, era_year_known_ = false;
     long era_year_ = 0;
 };
+
+// %EY where the locale gives no era year format: each era's own format is
+// tried, with that era taken as the text's era, on a copy of the state; the
+// one that reads the most text wins (a text that names its era with %EC
+// reads as that era).  As with the other formats, it is not expanded inside
+// itself.
+const char *Parser::era_own_year_format(const char *p) {
+    if ((guard_ & kGuardEraYear) != 0) return p;
+    const char *best = nullptr;
+    Tm best_tm = tm_;
+    const Tm start_tm = tm_;
+    Parser best_state(*this);
+    Era era;
+    for (int i = 0; era_at(items_.era, i, &era); ++i) {
+        char format[128];
+        copy_era_format(era, format, sizeof format);
+        tm_ = start_tm;
+        Parser trial(*this);
+        trial.era_ = era;
+        trial.era_known_ = true;
+        trial.combine_era();
+        trial.guard_ |= kGuardEraYear;
+        const char *end = trial.parse(p, format);
+        trial.guard_ &= static_cast<std::uint8_t>(~kGuardEraYear);
+        if (end != nullptr && (best == nullptr || end > best)) {
+            best = end;
+            best_tm = tm_;
+            best_state.take_state(trial);
+        }
+    }
+    tm_ = best != nullptr ? best_tm : start_tm;
+    if (best != nullptr) take_state(best_state);
+    return best;
+}
 
 const char *Parser::conversion(const char *p, char c, char modifier) {
     long v = 0;
@@ -179,7 +230,7 @@ const char *Parser::conversion(const char *p, char c, char modifier) {
         case 'Y':
             if (!is_set(items_.era)) return conversion(p, 'Y', 0);
             if (is_set(items_.era_year_format)) return guarded(kGuardEraYear, p, items_.era_year_format);
-            return guarded(kGuardEraYear, p, "%EC%Ey");
+            return era_own_year_format(p);
         }
         return nullptr;
     }
