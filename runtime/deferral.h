@@ -48,16 +48,18 @@ public:
     // nothing else: no scope active and the chain's head the one the
     // runtime word remembers (the record goes on the head), or a scope whose
     // record is the chain's head (this one stays out of the way).
-    DeferralScope() : pending_(0), tib_(current_tib()) {
-        void *remembered = tib_->runtime_word;
-        void *head = tib_->exception_chain;
+    DeferralScope() : pending_(0) {
+        plat_tib *tib = current_tib();  // a local, so that the fences below need not reload it
+        tib_ = tib;
+        void *remembered = tib->runtime_word;
+        void *head = tib->exception_chain;
         if (__builtin_expect(head == remembered, 1)) {
             record_[0] = remembered;
             record_[1] = reinterpret_cast<void *>(&deferral_handler);
             active_ = true;
             // The record is whole before a signal can find it on the chain.
             __atomic_signal_fence(__ATOMIC_SEQ_CST);
-            tib_->exception_chain = record_;
+            tib->exception_chain = record_;
             __atomic_signal_fence(__ATOMIC_SEQ_CST);
         } else if (remembered == nullptr || head == nullptr || head == PLAT_XCPT_END_OF_CHAIN ||
                    static_cast<plat_registration *>(head)->handler != &deferral_handler) {
