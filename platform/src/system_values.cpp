@@ -5,6 +5,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <vrxplat/utc_clock.h>
+
 #include "internal.h"
 
 using namespace vrxplat;
@@ -68,24 +70,38 @@ PLAT_EXPORT plat_rc DosQuerySysInfo(uint32_t first, uint32_t last, void *buffer,
     return PLAT_NO_ERROR;
 }
 
-// Local time; the time zone is the minutes to add to local time to get UTC
-// (positive west of Greenwich).
+namespace {
+plat_local_time_source g_local_time_source;
+}
+
+PLAT_EXPORT plat_rc DosPlatSetLocalTimeSource(plat_local_time_source source) {
+    __atomic_store_n(&g_local_time_source, source, __ATOMIC_RELEASE);
+    return PLAT_NO_ERROR;
+}
+
+// Local time as the library's own time zone gives it (utc_clock.h), or
+// universal time while the library has set no source; the host's reading
+// of TZ plays no part.  The time zone is the minutes to add to local time
+// to get UTC (positive west of Greenwich).
 PLAT_EXPORT plat_rc DosGetDateTime(plat_datetime *dt) {
     if (dt == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
-    struct tm tm;
-    time_t t = ts.tv_sec;
-    if (localtime_r(&t, &tm) == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
-    dt->hours = static_cast<uint8_t>(tm.tm_hour);
-    dt->minutes = static_cast<uint8_t>(tm.tm_min);
-    dt->seconds = static_cast<uint8_t>(tm.tm_sec > 59 ? 59 : tm.tm_sec);
+    plat_local_time_source source = __atomic_load_n(&g_local_time_source, __ATOMIC_ACQUIRE);
+    if (source == nullptr || source(static_cast<int64_t>(ts.tv_sec), dt) != 0) {
+        struct tm tm;
+        time_t t = ts.tv_sec;
+        if (gmtime_r(&t, &tm) == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
+        dt->hours = static_cast<uint8_t>(tm.tm_hour);
+        dt->minutes = static_cast<uint8_t>(tm.tm_min);
+        dt->seconds = static_cast<uint8_t>(tm.tm_sec > 59 ? 59 : tm.tm_sec);
+        dt->day = static_cast<uint8_t>(tm.tm_mday);
+        dt->month = static_cast<uint8_t>(tm.tm_mon + 1);
+        dt->year = static_cast<uint16_t>(tm.tm_year + 1900);
+        dt->timezone = 0;
+        dt->weekday = static_cast<uint8_t>(tm.tm_wday);
+    }
     dt->hundredths = static_cast<uint8_t>(ts.tv_nsec / 10000000L);
-    dt->day = static_cast<uint8_t>(tm.tm_mday);
-    dt->month = static_cast<uint8_t>(tm.tm_mon + 1);
-    dt->year = static_cast<uint16_t>(tm.tm_year + 1900);
-    dt->timezone = static_cast<int16_t>(-tm.tm_gmtoff / 60);
-    dt->weekday = static_cast<uint8_t>(tm.tm_wday);
     return PLAT_NO_ERROR;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include <vrxplat/utc_clock.h>
+
 #include "platform_test_util.h"
 
 using plat_test::ScratchDir;
@@ -106,17 +108,74 @@ TEST(SysInfo, ValuesAndErrors) {
     EXPECT_EQ(DosQuerySysInfo(11, 13, v, 11), uint32_t(PLAT_ERROR_BUFFER_OVERFLOW));
 }
 
-TEST(SysInfo, DateTimeIsLocalTime) {
-    plat_datetime dt;
-    time_t before = time(nullptr);
-    ASSERT_EQ(DosGetDateTime(&dt), 0u);
-    struct tm tm;
-    localtime_r(&before, &tm);
-    EXPECT_EQ(dt.year, tm.tm_year + 1900);
-    EXPECT_EQ(dt.month, tm.tm_mon + 1);
-    EXPECT_EQ(dt.weekday, tm.tm_wday);
-    EXPECT_LT(dt.hundredths, 100);
-    EXPECT_EQ(dt.timezone, -tm.tm_gmtoff / 60);
+// DosGetDateTime at a moment whose universal time is known: the call is
+// made again until the clock's second did not change around it.
+plat_datetime date_time_at(time_t *utc) {
+    plat_datetime dt{};
+    for (;;) {
+        time_t before = time(nullptr);
+        EXPECT_EQ(DosGetDateTime(&dt), 0u);
+        if (time(nullptr) == before) {
+            *utc = before;
+            return dt;
+        }
+    }
+}
+
+int g_source_calls = 0;
+int fixed_source(int64_t, plat_datetime *local) {
+    ++g_source_calls;
+    *local = plat_datetime{};
+    local->hours = 7;
+    local->day = 2;
+    local->month = 3;
+    local->year = 2004;
+    local->timezone = -60;
+    local->weekday = 2;
+    return 0;
+}
+int failing_source(int64_t, plat_datetime *) { return 1; }
+
+// The host's reading of TZ never makes the local time: without a source
+// from the library it is universal time, with one it is what the source says
+// (hundredths from the clock), and a source that cannot say gives way to
+// universal time again.
+TEST(SysInfo, DateTimeComesFromTheLibrarysSourceNeverFromTheHostsZone) {
+    const char *saved = getenv("TZ");
+    std::string saved_tz = saved != nullptr ? saved : "";
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    struct Case {
+        plat_local_time_source source;
+        bool fixed;
+    };
+    const Case cases[] = {{nullptr, false}, {fixed_source, true}, {failing_source, false}};
+    for (const Case &c : cases) {
+        ASSERT_EQ(DosPlatSetLocalTimeSource(c.source), 0u);
+        time_t utc = 0;
+        plat_datetime dt = date_time_at(&utc);
+        EXPECT_LT(dt.hundredths, 100);
+        if (c.fixed) {
+            EXPECT_EQ(dt.hours, 7);
+            EXPECT_EQ(dt.year, 2004);
+            EXPECT_EQ(dt.timezone, -60);
+            continue;
+        }
+        struct tm tm;
+        gmtime_r(&utc, &tm);
+        EXPECT_EQ(dt.hours, tm.tm_hour);
+        EXPECT_EQ(dt.minutes, tm.tm_min);
+        EXPECT_EQ(dt.day, tm.tm_mday);
+        EXPECT_EQ(dt.month, tm.tm_mon + 1);
+        EXPECT_EQ(dt.year, tm.tm_year + 1900);
+        EXPECT_EQ(dt.weekday, tm.tm_wday);
+        EXPECT_EQ(dt.timezone, 0);
+    }
+    EXPECT_GT(g_source_calls, 0);
+    DosPlatSetLocalTimeSource(nullptr);
+    if (saved != nullptr) setenv("TZ", saved_tz.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 std::atomic<uint32_t> g_ran{0};
