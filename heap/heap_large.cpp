@@ -176,9 +176,7 @@ void large_free(HeapRecord *heap, void *p) {
     }
     // A free of the block on another thread that does not hold the lock (a
     // program's race) claims the block by its size word: only one wins.
-    if (!tracked && !__atomic_compare_exchange_n(&words[-2], &stored, kCachedMark | 0xFFF0u, false, __ATOMIC_ACQ_REL,
-                                                 __ATOMIC_RELAXED))
-        return;
+    if (!tracked && !claim_size_word(&words[-2], stored, kCachedMark | 0xFFF0u)) return;
     ListedHeader saved = *h;
     saved.size = stored;
     if (!tree_insert(heap, block, length)) {

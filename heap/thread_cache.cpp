@@ -270,17 +270,20 @@ bool cache_put(void *block) {
     if ((at & 15) != 0 || at < 32) return false;
     CacheDirectory *d = my_directory();
     if (d == nullptr) return false;
-    GuardedReads guarded;
+    // The header is read as the locked free reads it; only the neighbours,
+    // which may go back to the system meanwhile, are read guarded.
     auto *words = static_cast<std::uint32_t *>(block);
-    std::uint32_t owner = 0;
-    if (!guarded.read(&words[-1], &owner) || owner == 0) return false;
+    std::uint32_t owner = __atomic_load_n(&words[-1], __ATOMIC_RELAXED);
+    if (owner == 0) return false;
     auto *heap = reinterpret_cast<HeapRecord *>(owner);
     CacheEntry *e = entry_for(d, heap);
     if (e == nullptr || !entry_try_lock(e)) return false;
     bool taken = false;
-    std::uint32_t size = 0, prev = 0, next = 0;
-    if (e->heap == heap && e->paused == 0 && heap->head_magic == kHeapMagic && guarded.read(&words[-2], &size) &&
-        guarded.read(&words[-4], &prev) && guarded.read(&words[-3], &next)) {
+    if (e->heap == heap && e->paused == 0 && heap->head_magic == kHeapMagic) {
+        std::uint32_t size = __atomic_load_n(&words[-2], __ATOMIC_RELAXED);
+        std::uint32_t prev = __atomic_load_n(&words[-4], __ATOMIC_RELAXED);
+        std::uint32_t next = __atomic_load_n(&words[-3], __ATOMIC_RELAXED);
+        GuardedReads guarded;
         std::uint32_t length = listed_length(size);
         std::uint32_t start = at - 16;
         std::uint32_t lowest = __atomic_load_n(&heap->lowest, __ATOMIC_RELAXED);
@@ -303,8 +306,7 @@ bool cache_put(void *block) {
         }
         if (sound && next != 0) sound = link_names(next, 0);
         // The size word settles a race with another free of the block.
-        if (sound && __atomic_compare_exchange_n(&words[-2], &size, kCachedMark | length, false, __ATOMIC_ACQ_REL,
-                                                 __ATOMIC_RELAXED)) {
+        if (sound && claim_size_word(&words[-2], size, kCachedMark | length)) {
             CacheBin &bin = e->bins[class_of(length)];
             auto *h = reinterpret_cast<ListedHeader *>(start);
             set_link(h, bin.head);

@@ -65,6 +65,18 @@ bool cache_setup();
 // True when the heap may have caches: regular, neither shared nor tiled.
 inline bool heap_cacheable(const HeapRecord *heap) { return heap->shared == 0 && heap->tiled == 0; }
 
+// Changes a block's size word from `seen` to `claimed` when it still holds
+// `seen`: the one free of a block that may race with another (a program's
+// fault) wins.  One instruction without the bus lock while the process has
+// one thread.
+inline bool claim_size_word(std::uint32_t *word, std::uint32_t seen, std::uint32_t claimed) {
+    if (sem_private_bus_locked)
+        return __atomic_compare_exchange_n(word, &seen, claimed, false, __ATOMIC_ACQ_REL, __ATOMIC_RELAXED);
+    if (*word != seen) return false;
+    *word = claimed;
+    return true;
+}
+
 // A block for a request of n bytes from the calling thread's bin, without
 // the heap's lock; null sends the caller the locked way.  The caller holds
 // a deferral scope.
