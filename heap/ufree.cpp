@@ -7,16 +7,18 @@ namespace vrx {
 
 void _ufree(void *block) {
     if (block == nullptr) return;
-    DeferralScope deferral;
     // The word before a pool cell is any data, so while some heap has pools
     // a block's tile is looked for first.
-    bool pools = __atomic_load_n(&pools_seen, __ATOMIC_RELAXED);
-    if (!pools && cache_put(block)) return;
-    if (PoolTile *tile = pools ? tile_of(block) : nullptr) {
-        pool_return(tile, block);
-        return;
+    if (__atomic_load_n(&pools_seen, __ATOMIC_RELAXED)) {
+        if (PoolTile *tile = tile_of(block)) {
+            pool_return(tile, block);
+            return;
+        }
     }
-    if (pools && cache_put(block)) return;
+    {
+        DeferralScope deferral;
+        if (cache_put(block)) return;
+    }
     HeapRecord *heap = header_heap(block);
     if (!heap_is_live(heap)) return;
     LockGuard guard(heap_lock_of(heap), FatalSite::kFreeRequest, FatalSite::kFreeRelease);

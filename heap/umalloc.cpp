@@ -10,12 +10,12 @@ namespace vrx {
 
 void *_umalloc(HeapRecord *heap, std::size_t size) {
     if (size == 0) return nullptr;
-    DeferralScope deferral;
     std::uint32_t n = static_cast<std::uint32_t>(size);
     // The runtime heap lives as long as the library, so its pool range can
     // be read before anything else: pool requests skip the caches' look-up.
     bool pool_request = heap == default_heap_override && in_pool_range(heap, n);
     if (n == size && !pool_request) {
+        DeferralScope deferral;
         if (void *cached = cache_take(heap, n)) return cached;
     }
     if (!heap_is_live(heap)) return nullptr;
