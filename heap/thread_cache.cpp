@@ -185,8 +185,17 @@ CacheEntry *own_entry(HeapRecord *heap) {
     return nullptr;
 }
 
-inline void *serve(CacheEntry *e, CacheBin &bin, std::uint32_t n, std::uint32_t length) {
+inline void *serve(const HeapRecord *heap, CacheEntry *e, CacheBin &bin, std::uint32_t n, std::uint32_t length) {
     ListedHeader *h = bin.head;
+    std::uint32_t at = addr_of(h);
+    // A link that a write into a freed block changed names no cached block:
+    // the bin's blocks are given up (the check reports them) and the request
+    // goes the locked way.
+    if ((at & 15) != 0 || at < heap->lowest - 24 || at + length < at || at + length > heap->highest_end ||
+        h->size != (kCachedMark | length) || h->heap != heap) {
+        bin = CacheBin{nullptr, 0};
+        return nullptr;
+    }
     bin.head = decode_link(h);
     --bin.count;
     e->bytes -= length;
@@ -218,7 +227,7 @@ void *cache_take(HeapRecord *heap, std::uint32_t n) {
     CacheBin &bin = e->bins[class_of(length)];
     if (e->heap == heap && e->paused == 0 && bin.head != nullptr && heap->head_magic == kHeapMagic &&
         !in_pool_range(heap, n))
-        result = serve(e, bin, n, length);
+        result = serve(heap, e, bin, n, length);
     entry_unlock(e);
     return result;
 }
@@ -259,7 +268,7 @@ void *cache_refill_take(HeapRecord *heap, std::uint32_t n) {
                 heap->alloc_list = head;
             }
         }
-        if (bin.head != nullptr) result = serve(e, bin, n, length);
+        if (bin.head != nullptr) result = serve(heap, e, bin, n, length);
     }
     entry_unlock(e);
     return result;

@@ -109,6 +109,26 @@ TEST_F(CachedHeap, SecondFreeOfACachedBlockChangesNothing) {
     EXPECT_TRUE(accounts_balance(heap_));
 }
 
+TEST_F(CachedHeap, AWriteIntoACachedBlockHandsOutNoWildAddress) {
+    void *keep = _umalloc(heap_, 200);
+    void *a = _umalloc(heap_, 200);
+    void *b = _umalloc(heap_, 200);
+    _ufree(a);
+    _ufree(b);
+    *static_cast<std::uint32_t *>(b) = 0x12345670;  // b's bin link, written after the free
+    EXPECT_EQ(_umalloc(heap_, 200), b);
+    std::set<void *> got{keep, b};
+    for (int i = 0; i < 20; ++i) {
+        void *p = _umalloc(heap_, 200);
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(_mheap(p) == heap_ && got.insert(p).second) << p;
+        std::memset(p, 1, 200);
+    }
+    // The block the damaged link hid is reported, not handed out.
+    EXPECT_EQ(got.count(a), 0u);
+    EXPECT_EQ(_uheapchk(heap_), 2);
+}
+
 TEST_F(CachedHeap, HeapminAfterABurstGivesTheMemoryBack) {
     std::uint32_t before = heap_->total_bytes;
     std::vector<void *> blocks;
