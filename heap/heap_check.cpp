@@ -15,6 +15,7 @@
 #include <vrxplat/vrxplat.h>
 
 #include "heap/heap_internal.h"
+#include "heap/thread_cache.h"
 #include "runtime/deferral.h"
 #include "runtime/runtime_data.h"
 #include "runtime/signals/signals.h"
@@ -100,6 +101,7 @@ struct Walk {
     TraversalHold *traversal = nullptr;
     LockGuard *heap_guard = nullptr;
     bool stopped = false;          // the callback asked to stop
+    const void *cache_damage = nullptr;  // a cached block that could not go back
     // The entry being examined: what a memory fault is reported as.
     const void *volatile at = nullptr;
     volatile std::uint32_t at_length = 0;
@@ -184,6 +186,7 @@ private:
 
 void abandon_walk(Walk *walk) {
     walk->traversal->drop();
+    cache_resume(walk->heap);
     walk->heap_guard->release();
     walk->stack->release();
 }
@@ -323,6 +326,7 @@ int check_structures(Walk &w) {
     w.examine(heap, sizeof(HeapRecord), kWalkUsed);
     if (heap->head_magic != kHeapMagic || heap->tail_magic != kHeapMagic) return kHeapBadBegin;
     if (heap->total_bytes == 0 && heap->large_bytes == 0) return kHeapEmpty;
+    if (w.cache_damage != nullptr) return w.bad(w.cache_damage, 16, kWalkFree);
     // The tracking table of the debugging heap would be checked first.
     int status = check_allocated_list(w);
     if (status == kHeapOk && !w.stopped) status = check_pools(w);
@@ -365,6 +369,9 @@ int heap_check(HeapRecord *heap, bool fill, unsigned char fill_byte, HeapWalkCal
     if (!heap_is_live(heap)) return kHeapBadBegin;
     DeferralScope deferral;
     LockGuard heap_guard(heap_lock_of(heap), FatalSite::kTraverseHeapRequest, FatalSite::kTraverseHeapRelease);
+    // Cached blocks are walked and checked as the free blocks of the tree
+    // they become again; no cache of the heap takes blocks meanwhile.
+    CacheQuiet quiet(heap);
     if (!traversal_lock_setup()) internal_error(FatalSite::kTraverseRequest);
     TraversalHold traversal;
     // A memory fault while a structure is examined comes back from
@@ -375,6 +382,7 @@ int heap_check(HeapRecord *heap, bool fill, unsigned char fill_byte, HeapWalkCal
     w.stack = &stack;
     w.traversal = &traversal;
     w.heap_guard = &heap_guard;
+    w.cache_damage = quiet.damaged();
     return guarded_check(w);
 }
 

@@ -2,6 +2,7 @@
 // first fit by address from the free tree (free_tree.cpp), coalesced there
 // on free, and segments added as the heap grows.
 #include "heap/heap_internal.h"
+#include "heap/thread_cache.h"
 
 namespace vrx {
 
@@ -86,6 +87,9 @@ void *large_alloc(HeapRecord *heap, std::uint32_t size, bool internal) {
     bool whole = false;
     if (heap->root.size < need) {
         if (heap->root.size + heap->cached_page_bytes + heap->carve_bytes >= need) pool_hand_back_for(heap, need);
+        // Blocks cached by threads are free memory of the heap: they come
+        // back (and coalesce) before the heap grows or the request fails.
+        if (heap->root.size < need) cache_reclaim(heap, false);
         if (heap->root.size < need) {
             if (heap->get_more == nullptr) return nullptr;
             std::uint32_t ask = internal ? ((need + 31) & ~15u) : ((need + 47) & ~15u);
@@ -170,8 +174,15 @@ void large_free(HeapRecord *heap, void *p) {
         segment_release_whole(heap, block);
         return;
     }
+    // A free of the block on another thread that does not hold the lock (a
+    // program's race) claims the block by its size word: only one wins.
+    if (!tracked && !claim_size_word(&words[-2], stored, kCachedMark | 0xFFF0u)) return;
     ListedHeader saved = *h;
-    if (!tree_insert(heap, block, length)) return;
+    saved.size = stored;
+    if (!tree_insert(heap, block, length)) {
+        if (!tracked) words[-2] = stored;
+        return;
+    }
     // The block is in the tree: only now leave the allocated list.
     if (!tracked) {
         if (saved.prev == nullptr)

@@ -9,6 +9,7 @@
 // else changes.  So total bytes always equals large bytes in use plus tile
 // bytes plus the free bytes of the tree.
 #include "heap/heap_internal.h"
+#include "heap/thread_cache.h"
 #include "runtime/runtime_data.h"
 
 namespace vrx {
@@ -396,6 +397,7 @@ int pool_configure(HeapRecord *heap, std::uint32_t min, std::uint32_t max, std::
     heap->pool_flags = flags;
     heap->keep_empty = flags & 1;
     heap->class_table = table;
+    __atomic_store_n(&pools_seen, true, __ATOMIC_RELAXED);
     heap->pool_max = max;  // last: the pools serve nothing until the table is there
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <vrxplat/vrxplat.h>
 
 #include "heap/heap_internal.h"
+#include "heap/thread_cache.h"
 #include "runtime/exported_data.h"
 #include "runtime/runtime_data.h"
 
@@ -72,6 +73,9 @@ HeapRecord *current_default_heap() {
 }
 
 bool heap_create_runtime_heaps() {
+    // Without the caches' thread word and lock every request takes the
+    // heap's lock, as it always could.
+    cache_setup();
     HeapRecord *runtime = make_library_heap(runtime_get_more, kHeapTypeRegular, &runtime_chunk);
     if (runtime == nullptr) return false;
     *xdata::_reg_heap = runtime;

@@ -1,6 +1,7 @@
 // The life of a user heap: creating it over the caller's memory, giving
 // it more, opening and closing it in a process, and destroying it.
 #include "heap/heap_internal.h"
+#include "heap/thread_cache.h"
 #include "runtime/deferral.h"
 #include "string/string_functions.h"
 
@@ -26,6 +27,9 @@ HeapRecord *_ucreate(void *memory, std::size_t size, int clean, int type, HeapGe
     if (aligned < start || size - front < kHeapRecordBytes) return nullptr;
     std::uint32_t remaining = static_cast<std::uint32_t>(size) - front;
     auto *heap = reinterpret_cast<HeapRecord *>(aligned);
+    // A heap that ended without _udestroy (its memory freed or reused) may
+    // have left caches naming this address: their blocks were its.
+    cache_drop(heap);
     clear_bytes(heap, kHeapRecordBytes);
     bool shared = (type & kHeapTypeShared) != 0;
     unsigned kind = static_cast<unsigned>(type) & ~kHeapTypeShared;
@@ -78,6 +82,7 @@ int _uopen(HeapRecord *heap) {
 int _uclose(HeapRecord *heap) {
     DeferralScope deferral;
     if (!heap_is_live(heap)) return -1;
+    cache_forget(heap);
     heap_unregister(heap);
     if (!heap->locking) return 0;
     return _SemClose(&heap->lock);
@@ -86,6 +91,8 @@ int _uclose(HeapRecord *heap) {
 int _udestroy(HeapRecord *heap, int force) {
     DeferralScope deferral;
     if (!heap_is_live(heap)) return -1;
+    // Cached blocks are free: they go back before the heap counts as in use.
+    cache_forget(heap);
     if (force == 0 && heap->large_bytes != 0) return 0;
     if (heap->release != nullptr) {
         HeapSegment *seg = heap->segments;

@@ -1,13 +1,23 @@
 // Freeing a block of any heap: the block's tile or header names the heap.
 #include "heap/heap_internal.h"
+#include "heap/thread_cache.h"
+#include "runtime/deferral.h"
 
 namespace vrx {
 
 void _ufree(void *block) {
     if (block == nullptr) return;
-    if (PoolTile *tile = tile_of(block)) {
-        pool_return(tile, block);
-        return;
+    // The word before a pool cell is any data, so while some heap has pools
+    // a block's tile is looked for first.
+    if (__atomic_load_n(&pools_seen, __ATOMIC_RELAXED)) {
+        if (PoolTile *tile = tile_of(block)) {
+            pool_return(tile, block);
+            return;
+        }
+    }
+    {
+        DeferralScope deferral;
+        if (cache_put(block)) return;
     }
     HeapRecord *heap = header_heap(block);
     if (!heap_is_live(heap)) return;

@@ -1,6 +1,7 @@
 // Giving memory back: empty pool pages to the tree, and whole free
 // segments to the heap's release function.
 #include "heap/heap_internal.h"
+#include "heap/thread_cache.h"
 
 namespace vrx {
 
@@ -9,6 +10,8 @@ int _uheapmin(HeapRecord *heap) {
     LockGuard guard(heap_lock_of(heap), FatalSite::kHeapminRelease);
     if (!guard.held()) return 0;
     int result = 0;
+    // Cached blocks go back to the tree first, so that whole segments can go.
+    CacheQuiet quiet(heap);
     if (heap->head_magic != kHeapMagic) {
         result = -1;
     } else if (heap->keep_empty == 0 && !pool_release_empty(heap)) {

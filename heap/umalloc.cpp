@@ -2,16 +2,31 @@
 // with the heap's own fill, without the debug hook (which is for the
 // program's calls).
 #include "heap/heap_internal.h"
+#include "heap/thread_cache.h"
+#include "runtime/deferral.h"
 #include "string/string_functions.h"
 
 namespace vrx {
 
 void *_umalloc(HeapRecord *heap, std::size_t size) {
-    if (size == 0 || !heap_is_live(heap)) return nullptr;
+    if (size == 0) return nullptr;
+    std::uint32_t n = static_cast<std::uint32_t>(size);
+    // The runtime heap lives as long as the library, so its pool range can
+    // be read before anything else: pool requests skip the caches' look-up.
+    bool pool_request = heap == default_heap_override && in_pool_range(heap, n);
+    if (n == size && !pool_request) {
+        DeferralScope deferral;
+        if (void *cached = cache_take(heap, n)) return cached;
+    }
+    if (!heap_is_live(heap)) return nullptr;
     LockGuard guard(heap_lock_of(heap), FatalSite::kMallocRelease);
     if (!guard.held() || heap->head_magic != kHeapMagic) return nullptr;
-    std::uint32_t n = static_cast<std::uint32_t>(size);
-    if (!in_pool_range(heap, n)) return large_alloc(heap, n, false);
+    if (!in_pool_range(heap, n)) {
+        if (n == size) {
+            if (void *cached = cache_refill_take(heap, n)) return cached;
+        }
+        return large_alloc(heap, n, false);
+    }
     void *result = pool_pop(heap, n);
     return result != nullptr ? result : pool_take(heap, n);
 }

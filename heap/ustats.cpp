@@ -1,5 +1,6 @@
 // A heap's statistics.
 #include "heap/heap_internal.h"
+#include "heap/thread_cache.h"
 
 namespace vrx {
 
@@ -9,6 +10,7 @@ int _ustats(HeapRecord *heap, HeapStats *stats) {
     if (!guard.held()) return -1;
     int result = -1;
     if (heap->head_magic == kHeapMagic) {
+        CacheQuiet quiet(heap);
         *stats = HeapStats{};
         stats->_provided = heap->total_bytes;
         stats->_used = heap->pool_bytes + heap->large_bytes;

@@ -35,6 +35,8 @@ const char *captured_env(const char *name);
 plat_tib *current_tib();
 // Small identifier of the calling thread (1 for the first thread to ask).
 uint32_t current_thread_id();
+// Runs the thread-end call the calling thread armed, if any (thread_end_watch.cpp).
+void run_thread_end_watch();
 
 // ---------------------------------------------------------------- errors
 

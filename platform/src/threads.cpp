@@ -177,6 +177,7 @@ void *thread_start(void *arg) {
     t_base = nullptr;
     t_block.tib.exception_chain = reinterpret_cast<void *>(0xFFFFFFFFu);
     t_block.tib.runtime_word = nullptr;
+    run_thread_end_watch();
     thread_finished(tid);
     return nullptr;
 }

@@ -450,6 +450,11 @@ uint32_t DosPlatExitThreads(void);
 // been seen (the routine is then not called), else 0.  Registration is meant
 // for start-up, while the process has one thread.
 int DosPlatSetThreadStartHook(void (*routine)(void));
+// Arms, for the calling thread, one call of ROUTINE with ARG when the
+// thread ends (not when the process ends): for a thread DosCreateThread
+// started, before the thread counts as finished.  A null ARG disarms it.
+// One routine serves the process: another one is refused (1); 0 when armed.
+int DosPlatWatchThreadEnd(void (*routine)(void *), void *arg);
 
 #ifdef __cplusplus
 }

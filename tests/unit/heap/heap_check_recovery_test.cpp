@@ -20,6 +20,7 @@
 
 #include "heap/heap.h"
 #include "heap/heap_internal.h"
+#include "heap/thread_cache.h"
 #include "test_runtime.h"
 
 namespace {
@@ -56,6 +57,8 @@ class PartlyCommittedHeap : public ::testing::Test {
 protected:
     void SetUp() override {
         vrx_test::RuntimeUp up;
+        // The blocks' places are the test's: the caches stay off.
+        heap_caches_on = false;
         ASSERT_EQ(DosAllocMem(&area_, kAreaBytes, PLAT_PAG_READ | PLAT_PAG_WRITE), 0u);
         ASSERT_EQ(DosSetMem(area_, kCommittedBytes, PLAT_PAG_COMMIT | PLAT_PAG_READ | PLAT_PAG_WRITE), 0u);
         heap_ = _ucreate(area_, kAreaBytes, 0, kHeapTypeRegular, nullptr, nullptr);
@@ -71,6 +74,7 @@ protected:
         chain_ = DosPlatCurrentTib()->exception_chain;
     }
     void TearDown() override {
+        heap_caches_on = true;
         if (area_ != nullptr) DosFreeMem(area_);
     }
 

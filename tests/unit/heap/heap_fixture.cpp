@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "heap/thread_cache.h"
 #include "test_runtime.h"
 
 namespace heap_test {
@@ -48,9 +49,13 @@ std::uint32_t tree_bytes(const vrx::HeapRecord *heap) {
 void UserHeap::SetUp() {
     vrx_test::RuntimeUp up;
     g_log = &log_;
+    // The tests of the tree's order and of the allocated list look at the
+    // engines under the caches; the random sequences turn them back on.
+    vrx::heap_caches_on = false;
 }
 
 void UserHeap::TearDown() {
+    vrx::heap_caches_on = true;
     g_log = nullptr;
     for (void *p : log_.given) std::free(p);
     for (void *p : areas_) std::free(p);

@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "heap/thread_cache.h"
 #include "heap_fixture.h"
 #include "test_runtime.h"
 
@@ -219,6 +220,7 @@ private:
 };
 
 TEST_F(UserHeap, RandomSequencesInCallerMemory) {
+    heap_caches_on = true;
     log_.unit = 65536;
     ASSERT_NE(make(256 * 1024), nullptr);
     Model(heap_, 1).run(6000);
@@ -226,6 +228,7 @@ TEST_F(UserHeap, RandomSequencesInCallerMemory) {
 }
 
 TEST_F(UserHeap, RandomSequencesOnATiledHeap) {
+    heap_caches_on = true;
     log_.unit = 65536;
     ASSERT_NE(make(64 * 1024, 1), nullptr);
     Model(heap_, 3).run(6000);
