@@ -44,6 +44,17 @@ uint32_t g_stopped_count;
 // condition wait in the layer (how soon a thread waiting there stops).
 enum { kStopWaitMs = 2000, kWaitStepMs = 20 };
 
+// The stop path takes no lock: it parks threads wherever they are, inside
+// the host's own locks too.  The address checker of the sanitizing build
+// calls a hook before each call that does not return, and on a signal stack
+// that hook finds the thread's stack through the dynamic linker's list of
+// modules, under that list's lock; a thread parked while it held the lock
+// (one starting, whose set-up reads the list) would keep it for ever, and
+// the others would never get to record themselves stopped.  The functions
+// that call stop_this_thread or _exit are therefore left without the
+// checker's code.
+#define PLAT_STOP_PATH __attribute__((no_sanitize("address")))
+
 __thread int t_holds __attribute__((tls_model("initial-exec")));
 __thread int t_stop_due __attribute__((tls_model("initial-exec")));
 
@@ -51,7 +62,7 @@ pid_t own_tid() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 
 int stop_signal() { return SIGRTMAX - 2; }
 
-[[noreturn]] void stop_this_thread() {
+[[noreturn]] PLAT_STOP_PATH void stop_this_thread() {
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, nullptr);
@@ -60,7 +71,7 @@ int stop_signal() { return SIGRTMAX - 2; }
     for (;;) sigsuspend(&all);
 }
 
-void stop_catcher(int) {
+PLAT_STOP_PATH void stop_catcher(int) {
     if (t_holds > 0) {
         t_stop_due = 1;
         return;
@@ -149,12 +160,12 @@ void stop_hold_enter() {
     __atomic_signal_fence(__ATOMIC_SEQ_CST);
 }
 
-void stop_hold_leave() {
+PLAT_STOP_PATH void stop_hold_leave() {
     __atomic_signal_fence(__ATOMIC_SEQ_CST);
     if (--t_holds == 0 && t_stop_due) stop_this_thread();
 }
 
-void stoppable_wait(pthread_cond_t &cond, pthread_mutex_t &m) {
+PLAT_STOP_PATH void stoppable_wait(pthread_cond_t &cond, pthread_mutex_t &m) {
     struct timespec until;
     clock_gettime(CLOCK_REALTIME, &until);
     until.tv_nsec += kWaitStepMs * 1000000L;
@@ -170,7 +181,7 @@ void stoppable_wait(pthread_cond_t &cond, pthread_mutex_t &m) {
     }
 }
 
-void stop_if_process_ending() {
+PLAT_STOP_PATH void stop_if_process_ending() {
     pid_t ending = __atomic_load_n(&g_ending_tid, __ATOMIC_SEQ_CST);
     if (ending != 0 && ending != own_tid()) stop_this_thread();
 }
@@ -193,7 +204,7 @@ PLAT_EXPORT uint32_t DosPlatExitThreads(void) {
 }
 
 // Ending the first thread ends the process, as the system does.
-PLAT_EXPORT void DosExit(uint32_t action, uint32_t result) {
+PLAT_EXPORT PLAT_STOP_PATH void DosExit(uint32_t action, uint32_t result) {
     if (action == PLAT_EXIT_THREAD && current_thread_id() != 1) {
         exit_current_thread();
     }
