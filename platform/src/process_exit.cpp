@@ -8,7 +8,9 @@
 // blocks every signal and waits for ever; a thread holding one of the
 // layer's own locks stops when it lets go of the last one.  The threads are
 // found in /proc/self/task, again until every one of them has stopped (a
-// thread may be starting meanwhile), for a bounded time.  A lock of a
+// thread may be starting meanwhile) or has done with the program (returned
+// into the host's end of a thread), for a bounded time.  Nothing on the way
+// to stopping takes a lock, the host's included.  A lock of a
 // module that a stopped thread held is never released; DosPlatExitThreads
 // tells the termination routines what became of the other threads.
 //
@@ -39,6 +41,18 @@ uint32_t g_others;
 enum { kMaxStopped = 4096 };
 pid_t g_stopped[kMaxStopped];
 uint32_t g_stopped_count;
+
+// Threads that have done with the program: the host's end of a thread runs
+// with every signal blocked, so the stop cannot reach it there, and a lock
+// it waits for there may never come (a thread stopped in the host's own
+// code can have taken the lock's hand-over with it).  Such a thread runs
+// nothing of the program's any more, so the stop does not wait for it.  A
+// ring of the latest ones (one that falls out is waited for as any other);
+// a thread that starts clears its identifier, should the system give it
+// again.
+enum { kMaxLeaving = 256 };
+pid_t g_leaving[kMaxLeaving];
+uint32_t g_leaving_next;
 
 // How long DosExit waits for the other threads to stop, and the step of a
 // condition wait in the layer (how soon a thread waiting there stops).
@@ -95,6 +109,12 @@ bool has_stopped(pid_t tid) {
     return false;
 }
 
+bool has_left(pid_t tid) {
+    for (auto &t : g_leaving)
+        if (__atomic_load_n(&t, __ATOMIC_SEQ_CST) == tid) return true;
+    return false;
+}
+
 uint32_t now_ms() {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -124,7 +144,7 @@ Round stop_round(pid_t self, pid_t *sent, uint32_t *sent_count) {
             pid_t tid = 0;
             if (*name < '0' || *name > '9') continue;
             for (; *name >= '0' && *name <= '9'; ++name) tid = tid * 10 + (*name - '0');
-            if (tid == self || has_stopped(tid)) continue;
+            if (tid == self || has_stopped(tid) || has_left(tid)) continue;
             all = false;
             bool was_sent = false;
             for (uint32_t i = 0; i < *sent_count && !was_sent; ++i) was_sent = sent[i] == tid;
@@ -178,6 +198,19 @@ PLAT_STOP_PATH void stoppable_wait(pthread_cond_t &cond, pthread_mutex_t &m) {
     if (t_stop_due && t_holds == 1) {
         pthread_mutex_unlock(&m);
         stop_this_thread();
+    }
+}
+
+void thread_leaving() {
+    uint32_t slot = __atomic_fetch_add(&g_leaving_next, 1, __ATOMIC_SEQ_CST) % kMaxLeaving;
+    __atomic_store_n(&g_leaving[slot], own_tid(), __ATOMIC_SEQ_CST);
+}
+
+void thread_arriving() {
+    pid_t self = own_tid();
+    for (auto &t : g_leaving) {
+        pid_t seen = self;
+        __atomic_compare_exchange_n(&t, &seen, 0, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
     }
 }
 

@@ -1,10 +1,14 @@
 // Ending the process: DosExit stops the other threads before the termination
 // routines run (wherever they are: computing, waiting on a semaphore,
-// waiting for another thread, opening a pipe, reading a key), tells the routines what became
-// of them, keeps the exit code of the first thread to end the process, and
-// puts back the terminal a stopped key read left changed.
+// waiting for another thread, opening a pipe, reading a key, inside a lock of
+// the host's), does not wait for a thread already in the host's end of a
+// thread, tells the routines what became of them, keeps the exit code of the
+// first thread to end the process, and puts back the terminal a stopped key
+// read left changed.
 #include <fcntl.h>
 #include <link.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
 
@@ -151,6 +155,40 @@ TEST(ProcessExit, AThreadStoppedInsideAHostLockHoldsNoOtherUp) {
     EXPECT_EQ(code, 3);
 }
 
+// A thread that has returned is left to the host's end of a thread, which
+// runs with every signal blocked; should it wait there for a lock that a
+// stopped thread took the hand-over of, it waits for ever.  It runs nothing
+// of the program's any more: the end of the process does not wait for it.
+// (A key destructor stands in for the host's end that never finishes.)
+volatile int g_in_host_end;
+void returns_into_a_host_end_that_never_finishes(uint32_t) {
+    static pthread_key_t key;
+    pthread_key_create(&key, [](void *) {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        g_in_host_end = 1;
+        for (;;) pause();
+    });
+    pthread_setspecific(key, &key);
+}
+
+TEST(ProcessExit, AThreadInTheHostsEndOfAThreadHoldsTheEndNotUp) {
+    int code = -1;
+    std::string got = exit_report(
+        [] {
+            alarm(20);
+            plat_tid tid;
+            if (DosCreateThread(&tid, spin_counted, 0, 0, 65536) != 0) _exit(2);
+            if (DosCreateThread(&tid, returns_into_a_host_end_that_never_finishes, 0, 0, 65536) != 0) _exit(3);
+            while (!g_in_host_end) DosSleep(1);
+            DosExit(PLAT_EXIT_PROCESS, 6);
+        },
+        &code);
+    EXPECT_EQ(got, "others stopped\n");
+    EXPECT_EQ(code, 6);
+}
+
 // A thread waiting for a key on a terminal has it in its character mode; the
 // end of the process stops that thread and puts the line mode back.
 TEST(ProcessExit, StoppedKeyReadLeavesTheTerminalAsItWas) {
@@ -197,3 +235,4 @@ TEST(ProcessExit, StoppedKeyReadLeavesTheTerminalAsItWas) {
 }
 
 }  // namespace
+
