@@ -188,6 +188,12 @@ void console_restore_terminal();
 // Stops the calling thread for good when DosExit is ending the process on
 // another thread.
 void stop_if_process_ending();
+// A thread DosCreateThread started has done with the program (all that is
+// left is the host's end of the thread): the stop does not wait for it.
+void thread_leaving();
+// A thread starts: should the system give it the identifier of one that
+// left, it is not taken for that one.
+void thread_arriving();
 
 
 }  // namespace vrxplat

@@ -8,7 +8,9 @@
 // blocks every signal and waits for ever; a thread holding one of the
 // layer's own locks stops when it lets go of the last one.  The threads are
 // found in /proc/self/task, again until every one of them has stopped (a
-// thread may be starting meanwhile), for a bounded time.  A lock of a
+// thread may be starting meanwhile) or has done with the program (returned
+// into the host's end of a thread), for a bounded time.  Nothing on the way
+// to stopping takes a lock, the host's included.  A lock of a
 // module that a stopped thread held is never released; DosPlatExitThreads
 // tells the termination routines what became of the other threads.
 //
@@ -40,9 +42,32 @@ enum { kMaxStopped = 4096 };
 pid_t g_stopped[kMaxStopped];
 uint32_t g_stopped_count;
 
+// Threads that have done with the program: the host's end of a thread runs
+// with every signal blocked, so the stop cannot reach it there, and a lock
+// it waits for there may never come (a thread stopped in the host's own
+// code can have taken the lock's hand-over with it).  Such a thread runs
+// nothing of the program's any more, so the stop does not wait for it.  A
+// ring of the latest ones (one that falls out is waited for as any other);
+// a thread that starts clears its identifier, should the system give it
+// again.
+enum { kMaxLeaving = 256 };
+pid_t g_leaving[kMaxLeaving];
+uint32_t g_leaving_next;
+
 // How long DosExit waits for the other threads to stop, and the step of a
 // condition wait in the layer (how soon a thread waiting there stops).
 enum { kStopWaitMs = 2000, kWaitStepMs = 20 };
+
+// The stop path takes no lock: it parks threads wherever they are, inside
+// the host's own locks too.  The address checker of the sanitizing build
+// calls a hook before each call that does not return, and on a signal stack
+// that hook finds the thread's stack through the dynamic linker's list of
+// modules, under that list's lock; a thread parked while it held the lock
+// (one starting, whose set-up reads the list) would keep it for ever, and
+// the others would never get to record themselves stopped.  The functions
+// that call stop_this_thread or _exit are therefore left without the
+// checker's code.
+#define PLAT_STOP_PATH __attribute__((no_sanitize("address")))
 
 __thread int t_holds __attribute__((tls_model("initial-exec")));
 __thread int t_stop_due __attribute__((tls_model("initial-exec")));
@@ -51,7 +76,7 @@ pid_t own_tid() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 
 int stop_signal() { return SIGRTMAX - 2; }
 
-[[noreturn]] void stop_this_thread() {
+[[noreturn]] PLAT_STOP_PATH void stop_this_thread() {
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, nullptr);
@@ -60,7 +85,7 @@ int stop_signal() { return SIGRTMAX - 2; }
     for (;;) sigsuspend(&all);
 }
 
-void stop_catcher(int) {
+PLAT_STOP_PATH void stop_catcher(int) {
     if (t_holds > 0) {
         t_stop_due = 1;
         return;
@@ -81,6 +106,12 @@ bool has_stopped(pid_t tid) {
     if (n > kMaxStopped) n = kMaxStopped;
     for (uint32_t i = 0; i < n; ++i)
         if (__atomic_load_n(&g_stopped[i], __ATOMIC_SEQ_CST) == tid) return true;
+    return false;
+}
+
+bool has_left(pid_t tid) {
+    for (auto &t : g_leaving)
+        if (__atomic_load_n(&t, __ATOMIC_SEQ_CST) == tid) return true;
     return false;
 }
 
@@ -113,7 +144,7 @@ Round stop_round(pid_t self, pid_t *sent, uint32_t *sent_count) {
             pid_t tid = 0;
             if (*name < '0' || *name > '9') continue;
             for (; *name >= '0' && *name <= '9'; ++name) tid = tid * 10 + (*name - '0');
-            if (tid == self || has_stopped(tid)) continue;
+            if (tid == self || has_stopped(tid) || has_left(tid)) continue;
             all = false;
             bool was_sent = false;
             for (uint32_t i = 0; i < *sent_count && !was_sent; ++i) was_sent = sent[i] == tid;
@@ -149,12 +180,12 @@ void stop_hold_enter() {
     __atomic_signal_fence(__ATOMIC_SEQ_CST);
 }
 
-void stop_hold_leave() {
+PLAT_STOP_PATH void stop_hold_leave() {
     __atomic_signal_fence(__ATOMIC_SEQ_CST);
     if (--t_holds == 0 && t_stop_due) stop_this_thread();
 }
 
-void stoppable_wait(pthread_cond_t &cond, pthread_mutex_t &m) {
+PLAT_STOP_PATH void stoppable_wait(pthread_cond_t &cond, pthread_mutex_t &m) {
     struct timespec until;
     clock_gettime(CLOCK_REALTIME, &until);
     until.tv_nsec += kWaitStepMs * 1000000L;
@@ -170,7 +201,20 @@ void stoppable_wait(pthread_cond_t &cond, pthread_mutex_t &m) {
     }
 }
 
-void stop_if_process_ending() {
+void thread_leaving() {
+    uint32_t slot = __atomic_fetch_add(&g_leaving_next, 1, __ATOMIC_SEQ_CST) % kMaxLeaving;
+    __atomic_store_n(&g_leaving[slot], own_tid(), __ATOMIC_SEQ_CST);
+}
+
+void thread_arriving() {
+    pid_t self = own_tid();
+    for (auto &t : g_leaving) {
+        pid_t seen = self;
+        __atomic_compare_exchange_n(&t, &seen, 0, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    }
+}
+
+PLAT_STOP_PATH void stop_if_process_ending() {
     pid_t ending = __atomic_load_n(&g_ending_tid, __ATOMIC_SEQ_CST);
     if (ending != 0 && ending != own_tid()) stop_this_thread();
 }
@@ -193,7 +237,7 @@ PLAT_EXPORT uint32_t DosPlatExitThreads(void) {
 }
 
 // Ending the first thread ends the process, as the system does.
-PLAT_EXPORT void DosExit(uint32_t action, uint32_t result) {
+PLAT_EXPORT PLAT_STOP_PATH void DosExit(uint32_t action, uint32_t result) {
     if (action == PLAT_EXIT_THREAD && current_thread_id() != 1) {
         exit_current_thread();
     }

@@ -111,6 +111,7 @@ void note_many_threads() {
 }
 
 void setup_block(uint32_t tid) {
+    thread_arriving();
     // A thread that DosCreateThread did not start may be the second one.
     if (__atomic_fetch_add(&g_blocks_made, 1, __ATOMIC_SEQ_CST) > 0) note_many_threads();
     ThreadBlock &b = t_block;
@@ -179,6 +180,7 @@ void *thread_start(void *arg) {
     t_block.tib.runtime_word = nullptr;
     run_thread_end_watch();
     thread_finished(tid);
+    thread_leaving();
     return nullptr;
 }
 

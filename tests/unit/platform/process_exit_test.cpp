@@ -1,9 +1,14 @@
 // Ending the process: DosExit stops the other threads before the termination
 // routines run (wherever they are: computing, waiting on a semaphore,
-// waiting for another thread, opening a pipe, reading a key), tells the routines what became
-// of them, keeps the exit code of the first thread to end the process, and
-// puts back the terminal a stopped key read left changed.
+// waiting for another thread, opening a pipe, reading a key, inside a lock of
+// the host's), does not wait for a thread already in the host's end of a
+// thread, tells the routines what became of them, keeps the exit code of the
+// first thread to end the process, and puts back the terminal a stopped key
+// read left changed.
 #include <fcntl.h>
+#include <link.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
 
@@ -64,8 +69,12 @@ void open_fifo(uint32_t) {
     DosOpen(g_fifo.c_str(), &h, &action, 0, 0, PLAT_OPEN_ACTION_OPEN_IF_EXISTS, PLAT_OPEN_SHARE_DENYNONE, nullptr);
 }
 
+// Would end the process a while after the first thread has begun to end it
+// (not a while after it started: under load the first thread may be late).
+plat_hev g_ending;
 void exit_later(uint32_t code) {
-    DosSleep(50);
+    DosWaitEventSem(g_ending, PLAT_SEM_INDEFINITE_WAIT);
+    DosSleep(500);
     DosExit(PLAT_EXIT_PROCESS, code);
 }
 
@@ -86,6 +95,7 @@ TEST(ProcessExit, OtherThreadsAreStoppedWhereverTheyAre) {
         [] {
             alarm(20);
             if (DosCreateEventSem(nullptr, &g_never, 0, 0) != 0) _exit(2);
+            if (DosCreateEventSem(nullptr, &g_ending, 0, 0) != 0) _exit(2);
             plat_tid tid, spinner = 0;
             for (int i = 0; i < 3; ++i)
                 if (DosCreateThread(&spinner, spin, 0, 0, 65536) != 0) _exit(3);
@@ -96,6 +106,7 @@ TEST(ProcessExit, OtherThreadsAreStoppedWhereverTheyAre) {
             // stopped first, and the code stays the one asked for here.
             if (DosCreateThread(&tid, exit_later, 9, 0, 65536) != 0) _exit(6);
             DosSleep(10);
+            DosPostEventSem(g_ending);
             DosExit(PLAT_EXIT_PROCESS, 7);
         },
         &code);
@@ -103,6 +114,79 @@ TEST(ProcessExit, OtherThreadsAreStoppedWhereverTheyAre) {
     EXPECT_EQ(code, 7);
     unlink(fifo_host.c_str());
     rmdir(dir);
+}
+
+// A thread stopped inside a lock of the host's own (here the dynamic
+// linker's module list, which a thread is walking) holds it for ever: the
+// others stop all the same, so nothing on the way to stopping may take such
+// a lock, not even on a signal stack.
+volatile uint32_t g_spins_seen[2];
+void spin_counted(uint32_t slot) {
+    for (;;) g_spins_seen[slot] = g_spins_seen[slot] + 1;
+}
+
+volatile int g_walking;
+void walk_modules_for_ever(uint32_t) {
+    dl_iterate_phdr(
+        [](dl_phdr_info *, size_t, void *) -> int {
+            g_walking = 1;
+            for (;;) g_spins = g_spins + 1;
+        },
+        nullptr);
+}
+
+TEST(ProcessExit, AThreadStoppedInsideAHostLockHoldsNoOtherUp) {
+    int code = -1;
+    std::string got = exit_report(
+        [] {
+            alarm(20);
+            plat_tid tid;
+            for (uint32_t slot = 0; slot < 2; ++slot)
+                if (DosCreateThread(&tid, spin_counted, slot, 0, 65536) != 0) _exit(2);
+            // Both spin (their start, which may read the module list, is
+            // behind them) before the list is held.
+            while (g_spins_seen[0] == 0 || g_spins_seen[1] == 0) DosSleep(1);
+            if (DosCreateThread(&tid, walk_modules_for_ever, 0, 0, 65536) != 0) _exit(3);
+            while (!g_walking) DosSleep(1);
+            DosExit(PLAT_EXIT_PROCESS, 3);
+        },
+        &code);
+    EXPECT_EQ(got, "others stopped\n");
+    EXPECT_EQ(code, 3);
+}
+
+// A thread that has returned is left to the host's end of a thread, which
+// runs with every signal blocked; should it wait there for a lock that a
+// stopped thread took the hand-over of, it waits for ever.  It runs nothing
+// of the program's any more: the end of the process does not wait for it.
+// (A key destructor stands in for the host's end that never finishes.)
+volatile int g_in_host_end;
+void returns_into_a_host_end_that_never_finishes(uint32_t) {
+    static pthread_key_t key;
+    pthread_key_create(&key, [](void *) {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        g_in_host_end = 1;
+        for (;;) pause();
+    });
+    pthread_setspecific(key, &key);
+}
+
+TEST(ProcessExit, AThreadInTheHostsEndOfAThreadHoldsTheEndNotUp) {
+    int code = -1;
+    std::string got = exit_report(
+        [] {
+            alarm(20);
+            plat_tid tid;
+            if (DosCreateThread(&tid, spin_counted, 0, 0, 65536) != 0) _exit(2);
+            if (DosCreateThread(&tid, returns_into_a_host_end_that_never_finishes, 0, 0, 65536) != 0) _exit(3);
+            while (!g_in_host_end) DosSleep(1);
+            DosExit(PLAT_EXIT_PROCESS, 6);
+        },
+        &code);
+    EXPECT_EQ(got, "others stopped\n");
+    EXPECT_EQ(code, 6);
 }
 
 // A thread waiting for a key on a terminal has it in its character mode; the
@@ -151,3 +235,4 @@ TEST(ProcessExit, StoppedKeyReadLeavesTheTerminalAsItWas) {
 }
 
 }  // namespace
+
