@@ -538,8 +538,10 @@ int Engine<Unit, Src>::whole_character(int c, int &units) {
     units = 1;
     if constexpr (sizeof(Unit) == 1) {
         if (is_lead_byte(static_cast<unsigned char>(c))) {
+            // A white-space byte ends the field rather than complete a
+            // character: the lead byte is then a character of its own.
             int trail = get();
-            if (trail <= 0) {
+            if (trail <= 0 || is_space_input(trail, Unit{})) {
                 unget(trail);
                 return c;
             }

@@ -42,5 +42,9 @@ int main(void) {
     memset(got, 0, sizeof got), memset(rest, 0, sizeof rest);
     fields = sscanf("a\x93\xfa", "%2[^,]%s", got, rest);
     show("%2[^,]", fields, got, rest);
+    /* A lead byte before white space is a byte of its own. */
+    memset(got, 0, sizeof got), memset(rest, 0, sizeof rest);
+    fields = sscanf("x\x93 y", "%s%s", got, rest);
+    show("%s lead", fields, got, rest);
     return 0;
 }
