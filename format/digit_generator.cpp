@@ -39,6 +39,36 @@ long double scale_by_ten(long double x, int power) {
     return x;
 }
 
+// Whether x is exactly the midpoint between the number that the digits
+// (count of them, the last one in units of 10^unit) spell and the next one
+// up: x == (D + 1/2) * 10^unit.  The scaled value cannot tell: 99.5 scaled
+// to 9.95 is no longer a binary fraction, and its rounding error decides
+// the tie either way.  A midpoint is (2D + 1) * 5^unit * 2^(unit - 1); it
+// can equal x only when that odd factor, with any power of five divided
+// out, fits in the 64 bits of an extended mantissa.
+bool is_exact_midpoint(long double x, const char *digits, int count, int unit) {
+    std::uint64_t d = 0;
+    for (int i = 0; i < count; ++i) {
+        if (d > (~std::uint64_t{0} - 9) / 10) return false;
+        d = d * 10 + static_cast<unsigned>(digits[i] - '0');
+    }
+    if (d >= kHalf) return false;
+    std::uint64_t odd = 2 * d + 1;
+    for (int i = 0; i < unit; ++i) {
+        if (odd > ~std::uint64_t{0} / 5) return false;
+        odd *= 5;
+    }
+    for (int i = 0; i < -unit; ++i) {
+        if (odd % 5 != 0) return false;
+        odd /= 5;
+    }
+    long double midpoint = static_cast<long double>(odd);
+    int two_power = unit - 1;
+    for (int i = 0; i < two_power; ++i) midpoint *= 2.0L;
+    for (int i = 0; i < -two_power; ++i) midpoint *= 0.5L;
+    return midpoint == x;
+}
+
 }  // namespace
 
 int generate_digits(long double x, int n, int mode, int *decpt, char *out, int source_bits) {
@@ -59,6 +89,7 @@ int generate_digits(long double x, const ExtendedParts &given, int n, int mode, 
     }
 
     FpuScope fpu;
+    const long double value = x;
     ExtendedParts parts = given;
     int binary_exponent = static_cast<int>(parts.exponent) - 16383;
     bool denormal = parts.exponent == 0;
@@ -122,16 +153,27 @@ int generate_digits(long double x, const ExtendedParts &given, int n, int mode, 
     std::uint64_t uncertainty = std::uint64_t{1} << (ulp_shift < 0 ? 0 : ulp_shift);
     constexpr std::uint64_t kSaturated = ~std::uint64_t{0} / 10u;
 
+    // A bound on the error that the scaling left in the fraction (a few
+    // units in the last place of the extended value, generously), grown
+    // with each digit as the uncertainty is.
+    std::uint64_t scaling_error = std::uint64_t{1} << 10;
+
     out[0] = static_cast<char>('0' + first);
     int produced = 1;
     while (produced < count) {
         if (!(uncertainty < fraction && uncertainty < 0u - fraction)) break;
         out[produced++] = static_cast<char>('0' + times_ten(fraction));
         uncertainty = uncertainty > kSaturated ? ~std::uint64_t{0} : uncertainty * 10u;
+        scaling_error = scaling_error > kSaturated ? ~std::uint64_t{0} : scaling_error * 10u;
     }
 
     int last = produced - 1;
-    bool up = fraction > kHalf || (fraction == kHalf && ((out[last] - '0') & 1) != 0);
+    bool odd_last = ((out[last] - '0') & 1) != 0;
+    bool up = fraction > kHalf || (fraction == kHalf && odd_last);
+    // A fraction this close to one half may be a tie of the exact value
+    // that the scaling moved off the middle: ties go to the even digit.
+    std::uint64_t from_half = fraction > kHalf ? fraction - kHalf : kHalf - fraction;
+    if (from_half <= scaling_error && is_exact_midpoint(value, out, produced, point - produced)) up = odd_last;
     if (up) {
         int i = last;
         while (i >= 0 && out[i] == '9') out[i--] = '0';

@@ -942,7 +942,20 @@ void Engine<Unit>::string(const Item<Unit> &it, const Argument &a, std::int32_t 
     bool left = (it.flags & kFlagLeft) != 0;
     if constexpr (sizeof(Unit) == 1) {
         std::uint32_t n = 0;
-        while (n < limit && s[n] != '\0') ++n;
+        if (precision < 0) {
+            while (s[n] != '\0') ++n;
+        } else {
+            // A double-byte character whose trail byte would fall beyond
+            // the precision is left out rather than cut in half (and no
+            // byte beyond the precision is read).
+            while (n < limit && s[n] != '\0') {
+                if (is_lead_byte(static_cast<unsigned char>(s[n]))) {
+                    if (limit - n < 2) break;
+                    if (s[n + 1] != '\0') ++n;
+                }
+                ++n;
+            }
+        }
         padded(width, left, n, [&] { out_.put(s, n); });
     } else {
         // First the length in wide characters, then the characters.

@@ -128,6 +128,10 @@ private:
     // Stores one input unit as the narrow or wide character the conversion
     // names; false for a character that has no form there.
     bool store_unit(int c, bool wide_target, void *&target, std::uint16_t &state);
+    // Reads the rest of a narrow input character that starts with c: its
+    // value (lead byte * 256 + trail byte for a double-byte character) and
+    // in `units` how many bytes it has.
+    int whole_character(int c, int &units);
 
     Src &source_;
     Dialect dialect_;
@@ -197,7 +201,12 @@ bool Engine<Unit, Src>::parse_spec(const Unit *&p, Spec<Unit> &spec) {
         }
         const Unit *first = p;
         if (*p == ']') ++p;  // a ']' right after the bracket is a member
-        while (*p != 0 && *p != ']') ++p;
+        while (*p != 0 && *p != ']') {
+            // The trail byte of a double-byte member may be a ']'.
+            if constexpr (sizeof(Unit) == 1)
+                if (is_lead_byte(static_cast<unsigned char>(*p)) && p[1] != 0) ++p;
+            ++p;
+        }
         if (*p == 0) return false;  // no closing bracket: the format ends here
         spec.set = first;
         spec.set_length = static_cast<std::uint32_t>(p - first);
@@ -525,6 +534,25 @@ bool Engine<Unit, Src>::store_unit(int c, bool wide_target, void *&target, std::
 }
 
 template <class Unit, class Src>
+int Engine<Unit, Src>::whole_character(int c, int &units) {
+    units = 1;
+    if constexpr (sizeof(Unit) == 1) {
+        if (is_lead_byte(static_cast<unsigned char>(c))) {
+            // A white-space byte ends the field rather than complete a
+            // character: the lead byte is then a character of its own.
+            int trail = get();
+            if (trail <= 0 || is_space_input(trail, Unit{})) {
+                unget(trail);
+                return c;
+            }
+            units = 2;
+            return c * 256 + trail;
+        }
+    }
+    return c;
+}
+
+template <class Unit, class Src>
 Outcome Engine<Unit, Src>::characters(const Spec<Unit> &spec, void *target) {
     bool wide = spec.conversion == 'C' || spec.modifier == 'l';
     std::uint32_t width = spec.width == kNoWidth ? 1 : spec.width;
@@ -553,14 +581,18 @@ Outcome Engine<Unit, Src>::run_of(const Spec<Unit> &spec, void *target) {
         return Outcome::taken;
     }
     if (!scanset && !skip_space()) return Outcome::end;
+    // c is one input character; in the narrow engine a double-byte one is
+    // lead byte * 256 + trail byte, and so are the set's double-byte members.
     auto belongs = [&](int c) {
         if (!scanset) return !is_space_input(c, Unit{});
         bool member = false;
-        for (std::uint32_t i = 0; i < spec.set_length; ++i)
-            if (static_cast<int>(static_cast<std::make_unsigned_t<Unit>>(spec.set[i])) == c) {
-                member = true;
-                break;
-            }
+        for (std::uint32_t i = 0; i < spec.set_length && !member; ++i) {
+            int m = static_cast<int>(static_cast<std::make_unsigned_t<Unit>>(spec.set[i]));
+            if constexpr (sizeof(Unit) == 1)
+                if (is_lead_byte(static_cast<unsigned char>(m)) && i + 1 < spec.set_length)
+                    m = m * 256 + static_cast<unsigned char>(spec.set[++i]);
+            member = m == c;
+        }
         return member != spec.negated;
     };
     std::uint16_t state = 0;
@@ -569,15 +601,34 @@ Outcome Engine<Unit, Src>::run_of(const Spec<Unit> &spec, void *target) {
     while (n < spec.width) {
         c = get();
         if (c < 0) break;
-        if (!belongs(c)) {
+        // A double-byte character is taken whole or not at all: it is
+        // tested as one character, and a narrow target gets both bytes only
+        // when the width has room for both.
+        int units = 1;
+        int character = whole_character(c, units);
+        auto give_back = [&] {
+            if (units == 2) unget(character & 0xFF);
             unget(c);
+        };
+        std::uint32_t cost = wide ? 1 : static_cast<std::uint32_t>(units);
+        if (!belongs(character) || spec.width - n < cost) {
+            give_back();
             break;
         }
-        if (!store_unit(c, wide, target, state)) {
+        bool stored = true;
+        if (units == 2 && !wide) {
+            stored = store_unit(c, false, target, state) && store_unit(character & 0xFF, false, target, state);
+        } else if (units == 2) {
+            unget(character & 0xFF);  // store_unit reads the trail byte itself
+            stored = store_unit(c, true, target, state);
+        } else {
+            stored = store_unit(c, wide, target, state);
+        }
+        if (!stored) {
             terminate();
             return Outcome::mismatch;
         }
-        ++n;
+        n += cost;
     }
     if (n == 0) return c < 0 ? Outcome::end : Outcome::mismatch;
     terminate();

@@ -247,8 +247,6 @@ bool load_category(SetlocaleState &s, int category, std::uint32_t code_page) {
         return true;
     }
     if (!locale_module_path(name, code_page, &m.path)) return false;
-    char requested[kLocalePathMax + 1];
-    store_name(requested, m.path.primary);
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (LoadedModule *known = find_loaded(m.path.primary)) {
             m.object = known->object;
@@ -257,10 +255,10 @@ bool load_category(SetlocaleState &s, int category, std::uint32_t code_page) {
             return true;
         }
         if (search_module(m.path.primary, m.path.short_name, m)) {
+            // Only the path the module was found under is remembered: the
+            // requested one may lead elsewhere for another name ("de_DE"
+            // and "de_DE@euro" share it and differ in their alternatives).
             remember(m.path.primary, m);
-            // Found through the alternative: the requested path leads to
-            // it from now on without a search.
-            if (!same_text(requested, m.path.primary)) remember(requested, m);
             return true;
         }
         if (m.path.alternative[0] == '\0') return false;

@@ -1,8 +1,9 @@
 /* The printf and scanf families with multibyte and wide characters in
    Japanese, code page 932 (a module of build/locale, found through
    LOCPATH): "%ls" and "%C" of wide characters, the wide engine's "%s" of a
-   multibyte string, "%ls" reading into wide characters; the wide values
-   are printed in hexadecimal so that the expected output is plain. */
+   multibyte string, "%ls" reading into wide characters, "%.Ns" of
+   double-byte text; the wide values are printed in hexadecimal so that
+   the expected output is plain. */
 #include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -41,6 +42,21 @@ int main(void) {
     const char *volatile counted = "[%#.2ls]"; /* '#': the precision counts wide characters */
     r = sprintf(out, counted, wide);
     show_bytes("sprintf %#.2ls", out, r);
+
+    /* "%.Ns": a precision that ends between the two bytes of a character
+       leaves the character out instead of printing its lead byte alone. */
+    static const struct {
+        const char *format;
+        const char *text;
+    } precisions[] = {
+        {"[%.3s]", "\x93\xfa\x96\x7b"}, {"[%.1s]", "\x93\xfa"}, {"[%.4s]", "\x93\xfa\x96\x7b"},
+        {"[%-4.3s]", "\x93\xfa\x96\x7b"}, {"[%.2s]", "a\x93\xfa"},
+    };
+    for (unsigned i = 0; i < sizeof precisions / sizeof precisions[0]; ++i) {
+        const char *volatile format = precisions[i].format;
+        r = sprintf(out, format, precisions[i].text);
+        show_bytes(precisions[i].format, out, r);
+    }
 
     wchar_t wout[32];
     r = swprintf(wout, 32, L"<%s|%c>", nihongo, 'A');

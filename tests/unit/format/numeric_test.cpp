@@ -382,6 +382,23 @@ TEST(DigitGenerator, LongDoublesUseTheirPrecision) {
     EXPECT_EQ(std::string(buf).substr(17), "00000");
 }
 
+// Exact ties of long doubles and of _fcvt go to the even digit too.
+TEST(DigitGenerator, ExactTiesGoToTheEvenDigit) {
+    char buf[40];
+    int decpt;
+    vrx::fmt::generate_digits(999999999999999999.5L, 0, 23, &decpt, buf, vrx::fmt::kLongDoubleBits);
+    EXPECT_STREQ(buf, "1000000000000000000");
+    EXPECT_EQ(decpt, 19);
+    vrx::fmt::generate_digits(1000000000000000000.5L, 0, 23, &decpt, buf, vrx::fmt::kLongDoubleBits);
+    EXPECT_STREQ(buf, "1000000000000000000");
+    vrx::fmt::generate_digits(99.5L, 2, 0, &decpt, buf, vrx::fmt::kLongDoubleBits);
+    EXPECT_STREQ(buf, "10");
+    EXPECT_EQ(decpt, 3);
+    int sign;
+    EXPECT_STREQ(vrx::_fcvt(999.5, 0, &decpt, &sign), "1000");
+    EXPECT_STREQ(vrx::_ecvt(98.5, 2, &decpt, &sign), "98");
+}
+
 }  // namespace
 
 // The exported texts of NaN and infinity, and the conversions' use of the

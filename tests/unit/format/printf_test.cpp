@@ -112,6 +112,27 @@ TEST(Printf, FixedNotationRoundsBelowTheFirstDigit) {
     EXPECT_EQ(ours("%.3f", 0.0004), "0.000");
 }
 
+// A value exactly halfway between two outputs goes to the even digit, also
+// when scaling it into [1, 10) turned it into a fraction that binary cannot
+// hold (99.5 is 9.95 there): the host's results, which are exact.
+TEST(Printf, ExactTiesGoToTheEvenDigit) {
+    struct Case {
+        const char *format;
+        double value;
+    } const cases[] = {
+        {"%.0f", 999.5},     {"%.0f", 99.5},         {"%.0f", 1999.5},       {"%.0f", 12345.5},
+        {"%.0f", 1000.5},    {"%.0f", 98.5},         {"%.1e", 99.5},         {"%.3g", 999.5},
+        {"%.3e", 12345.0},   {"%.3e", 12355.0},      {"%.2e", 99950.0},      {"%.1f", 99.75},
+        {"%.2f", 999.125},   {"%.2f", 999.375},      {"%.4g", 1.03125e3},    {"%.0f", 4503599627370495.5},
+        {"%.0f", 1e15 + 0.5}, {"%.2e", 0.0009765625}, {"%.0e", 250.0}, {"%.0e", 350.0},
+    };
+    for (const Case &c : cases) {
+        char host[64];
+        std::snprintf(host, sizeof host, c.format, c.value);
+        EXPECT_EQ(ours(c.format, c.value), host) << c.format << " of " << c.value;
+    }
+}
+
 // A bad format gives its text, never a read past its end; argument numbers
 // and widths beyond the limits are not arithmetic that overflows.
 TEST(Printf, BadFormatsStayInsideTheFormat) {
