@@ -234,11 +234,19 @@ TEST_F(Calendar, AsctimeRefusesFieldsOutsideItsText) {
     EXPECT_NE(vrx::asctime(&good), nullptr);
 }
 
+// The host's time() reads a coarse clock that may lag the precise one the
+// library reads by a tick, so comparisons with the library use the precise one.
+std::time_t now_seconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<std::time_t>(ts.tv_sec);
+}
+
 TEST_F(Calendar, TimeAndFtimeFollowTheHostClock) {
     vrx::time_t stored = 0;
-    std::time_t before = std::time(nullptr);
+    std::time_t before = now_seconds();
     vrx::time_t now = vrx::time(&stored);
-    std::time_t after = std::time(nullptr);
+    std::time_t after = now_seconds();
     EXPECT_EQ(now, stored);
     EXPECT_GE(now, before);
     EXPECT_LE(now, after);
@@ -250,7 +258,7 @@ TEST_F(Calendar, TimeAndFtimeFollowTheHostClock) {
     vrx::TimeB tb{};
     vrx::_ftime(&tb);
     EXPECT_GE(tb.time, before);
-    EXPECT_LE(tb.time, std::time(nullptr));
+    EXPECT_LE(tb.time, now_seconds());
     EXPECT_LT(tb.millitm, 1000);
     EXPECT_EQ(tb.millitm % 10, 0);
     EXPECT_EQ(tb.timezone, 480);
@@ -275,13 +283,6 @@ TEST_F(Calendar, ClockCountsMillisecondsSinceStartUp) {
 TEST_F(Calendar, StrdateAndStrtimeShowTheLocalNow) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         char date[9], time_text[9], expect_date[16], expect_time[16];
-        // The host's time() reads a coarse clock that may lag the precise
-        // one the library reads by a tick, so both sides use the precise one.
-        auto now_seconds = [] {
-            timespec ts{};
-            clock_gettime(CLOCK_REALTIME, &ts);
-            return static_cast<std::time_t>(ts.tv_sec);
-        };
         std::time_t t = now_seconds();
         std::tm host{};
         gmtime_r(&t, &host);
