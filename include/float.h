@@ -14,12 +14,12 @@ extern "C" {
 /* The current rounding direction (fesetround changes it): the x87 control
    word's rounding field, 0 nearest, 1 down, 2 up, 3 toward zero, gives 1,
    3, 2 and 0. */
-#define FLT_ROUNDS                                                    \
-    (__extension__({                                                  \
-        unsigned short __vrx_cw;                                      \
-        __asm__ __volatile__("fnstcw %0" : "=m"(__vrx_cw));           \
-        (int)((0x2D >> ((__vrx_cw >> 9) & 6)) & 3);                   \
-    }))
+static __inline__ int __vrx_flt_rounds(void) {
+    unsigned short __cw;
+    __asm__ __volatile__("fnstcw %0" : "=m"(__cw));
+    return (0x2D >> ((__cw >> 9) & 6)) & 3;
+}
+#define FLT_ROUNDS (__vrx_flt_rounds())
 
 #define FLT_MANT_DIG 24
 #define FLT_DIG 6

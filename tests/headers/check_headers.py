@@ -88,11 +88,15 @@ STRICT_MACROS = {
     # _doserrno (a name reserved at file scope only) is the system error
     # code every program of the platform reads; it stays.
     "errno.h": r"errno|E[0-9A-Z]\w*|_doserrno",
+    "fenv.h": r"FE_[A-Z]\w*",
+    "float.h": r"FLT_[A-Z]\w*|DBL_[A-Z]\w*|LDBL_[A-Z]\w*|DECIMAL_DIG",
     "inttypes.h": r"(PRI|SCN)[a-zX]\w*|U?INT\w*_(MIN|MAX|C)|PTRDIFF_(MIN|MAX)|SIG_ATOMIC_(MIN|MAX)|SIZE_MAX"
                   r"|W(CHAR|INT)_(MIN|MAX)",
     "iso646.h": r"and|and_eq|bitand|bitor|compl|not|not_eq|or|or_eq|xor|xor_eq",
     "limits.h": r"CHAR_BIT|S?CHAR_(MIN|MAX)|UCHAR_MAX|MB_LEN_MAX|(SHRT|INT|LONG|LLONG)_(MIN|MAX)|U(SHRT|INT|LONG|LLONG)_MAX",
     "locale.h": r"NULL|LC_[A-Z]\w*",
+    "math.h": r"HUGE_VAL[FL]?|INFINITY|NAN|FP_[A-Z]\w*|MATH_ERR(NO|EXCEPT)|math_errhandling|fpclassify|signbit"
+              r"|is(finite|inf|nan|normal|greater|greaterequal|less|lessequal|lessgreater|unordered)",
     "setjmp.h": r"setjmp",
     "signal.h": r"SIG_?[A-Z]\w*",
     "stdalign.h": r"alignas|alignof",
@@ -100,6 +104,7 @@ STRICT_MACROS = {
     "stdatomic.h": r"ATOMIC_[A-Z]\w*|atomic_[a-z]\w*|memory_order_[a-z]\w*|kill_dependency",
     "stdbool.h": r"bool|true|false",
     "stddef.h": r"NULL|offsetof",
+    "stdio.h": r"NULL|EOF|BUFSIZ|FOPEN_MAX|FILENAME_MAX|L_tmpnam|TMP_MAX|SEEK_(SET|CUR|END)|stdin|stdout|stderr",
     "stdint.h": r"U?INT\w*_(MIN|MAX|C)|PTRDIFF_(MIN|MAX)|SIG_ATOMIC_(MIN|MAX)|SIZE_MAX|W(CHAR|INT)_(MIN|MAX)",
     "stdlib.h": r"NULL|EXIT_(SUCCESS|FAILURE)|RAND_MAX|MB_CUR_MAX",
     "stdnoreturn.h": r"noreturn",
