@@ -5,7 +5,10 @@
    ABI (-fshort-wchar, -funsigned-char) against the compiler's own
    predefined values, the types the standard gives each macro, the printf
    and scanf specifiers against the compiler's format checking, and the
-   library's error numbers.  The run checks what needs the library. */
+   library's error numbers.  The run checks what needs the library or the
+   floating-point unit: float.h's limits are exact even where constants
+   are evaluated in extended precision, FLT_ROUNDS follows fesetround, the
+   classification macros and the quiet comparisons. */
 
 /* A program may use ordinary words as macro names; the headers name their
    parameters with reserved words, so these break nothing. */
