@@ -28,6 +28,12 @@ int _umask(int __mask);
 int _get_handle_flags(int __handle);
 #define _eof __eof
 
+/* Whether a path exists (mode 0) or may be opened for writing (2), reading
+   (4) or both (6); making a file read-only or writable (sys/stat.h). */
+int _access(const char *__path, int __mode);
+int _chmod(const char *__path, int __mode);
+#define access _access
+
 #ifdef __cplusplus
 }
 /* 1 when the handle is open.  A C++ function, under the system compiler's

@@ -86,6 +86,14 @@ int _unlink(const char *__name);
 int rename(const char *__old_name, const char *__new_name);
 extern const int _MemoryFileUsed;
 
+/* Temporary files: names of the form directory, three hexadecimal digits of
+   the process, five of a counter and ".CTN" (tmpnam) or ".CTF" (tmpfile);
+   _tempnam's name (from malloc) ends in ".C2T".  TMP names the directory. */
+char *tmpnam(char *__buffer);
+char *_tempnam(const char *__directory, const char *__prefix);
+FILE *tmpfile(void);
+int _rmtmp(void);
+
 /* The wide-character stream functions belong to wchar.h; the library
    declares them here too outside the strict modes. */
 #if __VRX_EXTENSIONS
@@ -94,17 +102,19 @@ extern const int _MemoryFileUsed;
 
 /* Names without the leading underscore, each the same function under the
    other name (a declaration, not a macro, so that a structure member or a
-   local function of the same name is not renamed): fileno and fdopen are
-   POSIX names, the others the library's own. */
+   local function of the same name is not renamed): fileno, fdopen and
+   tempnam are POSIX names, the others the library's own. */
 #if __VRX_POSIX
 int fileno(FILE *__stream) __asm__("_fileno");
 FILE *fdopen(int __handle, const char *__mode) __asm__("_fdopen");
+char *tempnam(const char *__directory, const char *__prefix) __asm__("_tempnam");
 #endif
 #if __VRX_EXTENSIONS
 int fcloseall(void) __asm__("_fcloseall");
 int flushall(void) __asm__("_flushall");
 int fgetchar(void) __asm__("_fgetchar");
 int fputchar(int __c) __asm__("_fputchar");
+int rmtmp(void) __asm__("_rmtmp");
 #endif
 
 /* ---- Formatted output and input: the printf and scanf families. ----

@@ -110,6 +110,17 @@ size_t mbstowcs(wchar_t *__pwcs, const char *__s, size_t __n);
 size_t wcstombs(char *__s, const wchar_t *__pwcs, size_t __n);
 int _csid(const char *__s);
 int _wcsid(wchar_t __wc);
+/* Paths: the largest path and parts of one, each with its zero. */
+#define _MAX_PATH 260
+#define _MAX_DRIVE 3
+#define _MAX_DIR 256
+#define _MAX_FNAME 256
+#define _MAX_EXT 256
+/* A null buffer gets a new one of _MAX_PATH bytes from malloc. */
+char *_fullpath(char *__buffer, const char *__path, size_t __size);
+void _makepath(char *__path, const char *__drive, const char *__dir, const char *__name, const char *__ext);
+void _splitpath(const char *__path, char *__drive, char *__dir, char *__name, char *__ext);
+void _searchenv(const char *__name, const char *__variable, char *__result);
 
 extern char **_environ;
 extern unsigned char _osmajor;

@@ -123,6 +123,7 @@ int _CRT_init() {
     }
     __atomic_and_fetch(&runtime_globals.flags, ~kFlagAbortInProgress, __ATOMIC_SEQ_CST);
     tzname_reset();
+    time_set_platform_local_time(true);
     return 0;
 }
 

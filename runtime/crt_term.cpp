@@ -9,6 +9,7 @@
 #include "runtime/runtime_lock.h"
 #include "runtime/startup.h"
 #include "runtime/thread_data.h"
+#include "time/time_zone.h"
 #include "stdio/standard_streams.h"
 
 namespace vrx {
@@ -37,6 +38,7 @@ int _CRT_term() {
     if (others != PLAT_EXIT_ALONE) return 0;
     stdio_release_standard_streams();
     environment_release();
+    time_set_platform_local_time(false);  // before the locale's zone object goes
     nls_release();
     handle_table_release();
     thread_data_release_current();

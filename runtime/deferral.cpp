@@ -51,7 +51,6 @@ std::uint32_t deferral_handler(plat_report *report, plat_registration *registrat
         // deferred again by this very record.
         plat_tib *tib = scope->tib_;
         if (tib->exception_chain == registration) tib->exception_chain = registration->previous;
-        if (tib->runtime_word == registration) tib->runtime_word = deferral_idle();
         scope->active_ = false;
         __atomic_signal_fence(__ATOMIC_SEQ_CST);
         if ((flags & PLAT_EH_EXIT_UNWIND) == 0) {
@@ -91,24 +90,25 @@ void raise_signal(std::uint32_t number, std::uint32_t kind) {
 
 // A scope that the inline constructor could not settle: the thread's first
 // (registered through the system, which also readies the thread for
-// faults), or one opened while the runtime word names a record that is not
-// the chain's head (other handlers came after the outer scope's record, or
-// the word no longer names a record on the chain).
+// faults), one opened while other handlers lie above an active scope's
+// record, or one that finds a head other than the remembered one (a
+// handler was registered or removed since): it remembers the new head.
 void DeferralScope::open_slow() {
     if (scope_active_on(static_cast<plat_registration *>(tib_->exception_chain))) return;
     plat_registration *record = record_of(this);
     record->handler = &deferral_handler;
     active_ = true;
     DosSetExceptionHandler(record);
-    tib_->runtime_word = record;
+    tib_->runtime_word = record->previous;
     __atomic_signal_fence(__ATOMIC_SEQ_CST);
 }
 
 // The end of an active scope whose record is not the chain's head (a
 // handler registered after it was left on the chain).
-void DeferralScope::unlink_slow() {
-    DosUnsetExceptionHandler(record_of(this));
-    tib_->runtime_word = deferral_idle();
+void DeferralScope::unlink_slow() { DosUnsetExceptionHandler(record_of(this)); }
+
+bool deferral_scope_active() {
+    return scope_active_on(static_cast<plat_registration *>(current_tib()->exception_chain));
 }
 
 // The end of a scope that recorded signals: they go out now, in order.

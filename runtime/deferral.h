@@ -7,11 +7,20 @@
 //
 // The scope registers the deferral handler on the thread's exception chain;
 // a scope opened while another one is active on the thread leaves the
-// recording to the outer one, so only the outermost scope delivers.  The
-// thread information block's runtime word names the outermost active record,
-// so that a scope finds out without walking the chain.  While a
+// recording to the outer one, so only the outermost scope delivers.  While a
 // signal waits, ThreadData::pending_signals mirrors the pending bits and
 // ThreadData::deferral_return names the scope that will deliver them.
+//
+// The thread information block's runtime word keeps the head of the chain
+// that the thread's last outermost scope found (null before the thread's
+// first scope).  A scope that finds the chain's head equal to it takes the
+// fast way: it puts its record on the head with the previous head taken from
+// the runtime word, and its end puts that value back.  The word is written
+// only when the head it remembers changes, so a loop of library calls
+// stores to the chain's head only values read from a word that the loop
+// does not write: no call waits for the previous call's stores to finish.
+// (While a scope is active the head is its record or a later one, never the
+// remembered head, so an active scope is never taken for none.)
 #ifndef VRX_RUNTIME_DEFERRAL_H
 #define VRX_RUNTIME_DEFERRAL_H
 
@@ -33,45 +42,44 @@ inline constexpr std::uint32_t kPendingTermination = 0x10;
 std::uint32_t deferral_handler(plat_report *report, plat_registration *registration, plat_context *context,
                                void *dispatcher);
 
-// The thread's runtime word in its information block: null until the
-// thread's first scope, then the registration record of its outermost active
-// scope, or this value while none is active.
-inline void *deferral_idle() { return reinterpret_cast<void *>(1); }
-
 class DeferralScope {
 public:
-    // The common cases take one read of the thread's information block and
-    // nothing else: no scope active on the thread (the record goes on
-    // the head of the chain, and the runtime word names it), or a scope
-    // whose record is the chain's head (this one stays out of the way).
-    DeferralScope() : record_{nullptr, nullptr}, pending_(0), active_(false), tib_(current_tib()) {
-        void *word = tib_->runtime_word;
-        if (word == deferral_idle()) {
-            record_[0] = tib_->exception_chain;
+    // The common cases take a look at the thread's information block and
+    // nothing else: no scope active and the chain's head the one the
+    // runtime word remembers (the record goes on the head), or a scope whose
+    // record is the chain's head (this one stays out of the way).
+    DeferralScope() : pending_(0) {
+        plat_tib *tib = current_tib();  // a local, so that the fences below need not reload it
+        tib_ = tib;
+        void *remembered = tib->runtime_word;
+        void *head = tib->exception_chain;
+        if (__builtin_expect(head == remembered, 1)) {
+            record_[0] = remembered;
             record_[1] = reinterpret_cast<void *>(&deferral_handler);
             active_ = true;
             // The record is whole before a signal can find it on the chain.
             __atomic_signal_fence(__ATOMIC_SEQ_CST);
-            tib_->exception_chain = record_;
-            tib_->runtime_word = record_;
+            tib->exception_chain = record_;
             __atomic_signal_fence(__ATOMIC_SEQ_CST);
-        } else if (word == nullptr || word != tib_->exception_chain ||
-                   static_cast<plat_registration *>(word)->handler != &deferral_handler) {
+        } else if (remembered == nullptr || head == nullptr || head == PLAT_XCPT_END_OF_CHAIN ||
+                   static_cast<plat_registration *>(head)->handler != &deferral_handler) {
+            record_[0] = record_[1] = nullptr;
+            active_ = false;
             open_slow();
+        } else {
+            active_ = false;
         }
     }
     ~DeferralScope() {
         if (!active_) return;
-        if (tib_->exception_chain == record_) {
+        if (__builtin_expect(tib_->exception_chain == record_, 1))
             tib_->exception_chain = record_[0];
-            tib_->runtime_word = deferral_idle();
-        } else {
+        else
             unlink_slow();
-        }
         // Off the chain before the pending bits are read: a signal that
         // arrives from here on is no longer recorded by this scope.
         __atomic_signal_fence(__ATOMIC_SEQ_CST);
-        if (__atomic_load_n(&pending_, __ATOMIC_RELAXED) != 0) deliver_pending();
+        if (__builtin_expect(__atomic_load_n(&pending_, __ATOMIC_RELAXED) != 0, 0)) deliver_pending();
     }
     DeferralScope(const DeferralScope &) = delete;
     DeferralScope &operator=(const DeferralScope &) = delete;
@@ -88,6 +96,10 @@ private:
     void unlink_slow();
     void deliver_pending();
 };
+
+// Whether a deferral scope is active on the calling thread (its record is on
+// the thread's chain).
+bool deferral_scope_active();
 
 // Raises the signals of `bits` again, one at a time, in the order
 // asynchronous termination, interrupt, break, kill.

@@ -34,6 +34,7 @@ bool g_one_thread = false;
 bool g_sole_thread = false;
 
 void update_modes() {
+    __atomic_store_n(&sem_one_thread, g_one_thread, __ATOMIC_SEQ_CST);
     __atomic_store_n(&sem_private_bus_locked, g_multiprocessor && !g_one_thread, __ATOMIC_SEQ_CST);
     __atomic_store_n(&sem_shared_bus_locked, g_multiprocessor, __ATOMIC_SEQ_CST);
 }
@@ -124,6 +125,7 @@ int request_with_timeout(RuntimeLock *lock, std::uint32_t timeout_ms) {
 
 bool sem_private_bus_locked = true;
 bool sem_shared_bus_locked = true;
+bool sem_one_thread = false;
 
 void sem_set_multiprocessor(bool several_processors) {
     g_multiprocessor = several_processors;

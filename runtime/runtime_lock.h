@@ -49,6 +49,8 @@ void sem_set_sole_thread();
 // Written only by the functions above.
 extern bool sem_private_bus_locked __attribute__((visibility("hidden")));
 extern bool sem_shared_bus_locked __attribute__((visibility("hidden")));
+// True while the process has one thread (the one-thread mode above).
+extern bool sem_one_thread __attribute__((visibility("hidden")));
 
 inline bool sem_bus_locked(const RuntimeLock *lock) {
     return sem_private_bus_locked || (lock->shared != 0 && sem_shared_bus_locked);
@@ -75,6 +77,27 @@ inline bool sem_count_decrement(RuntimeLock *lock) {
     else
         asm volatile("decl %0\n\tsetns %1" : "+m"(lock->count), "=q"(must_wake) : : "memory", "cc");
     return must_wake;
+}
+
+// Taking a single-holder lock of this process while the process has one
+// thread (LockGuard gives it up the same way).  Nobody else can touch the
+// count then: no other thread exists, and an asynchronous signal waits for
+// the caller's deferral scope to end (a handler that runs in between ends
+// before the interrupted code goes on, and gives up what it took), so a
+// plain read and a plain store do the work of the read-modify-write
+// instructions.  The stores do not depend on the count read before them, so
+// a loop of calls that take and release one lock never waits for the
+// previous call's store to reach the next call's read.  False, with nothing
+// changed, for any other lock or state; the caller then takes the ordinary
+// way.
+inline bool sem_sole_thread_lock(const RuntimeLock *lock) {
+    return __atomic_load_n(&sem_one_thread, __ATOMIC_RELAXED) && lock->shared == 0;
+}
+inline bool sem_take_as_sole_thread(RuntimeLock *lock) {
+    if (!sem_sole_thread_lock(lock) || __atomic_load_n(&lock->count, __ATOMIC_RELAXED) != -1) return false;
+    __atomic_store_n(&lock->count, 0, __ATOMIC_RELAXED);
+    __atomic_signal_fence(__ATOMIC_SEQ_CST);
+    return true;
 }
 
 // The places where the library gives up with the fatal internal error
@@ -177,6 +200,20 @@ enum class FatalSite : std::uint8_t {
     kWdofmtoRelease,
     kGoscanRelease,
     kWgoscanRelease,
+    // Temporary files and the console.
+    kTmpfileListRelease,
+    kTempnamRelease,
+    kTempnamCounterRelease,
+    kNewNameRelease,
+    kRmtmpListRelease,
+    kRmtmpRelease,
+    kGetchRelease,
+    kKbhitRelease,
+    kUngetchRelease,
+    kCgetsRelease,
+    kPutchRelease,
+    kCputsRelease,
+    kCprintfRelease,
     kCount,
 };
 
@@ -280,6 +317,19 @@ inline constexpr FatalSiteInfo kFatalSites[] = {
     {"__wdofmto", 58},
     {"__goscan", 29},
     {"__wgoscan", 47},
+    {"tmpfile", 44},
+    {"_tempnam", 118},
+    {"_tempnam", 97},
+    {"_NewName", 180},
+    {"_rmtmp", 30},
+    {"_rmtmp", 36},
+    {"_getch", 77},
+    {"_kbhit", 118},
+    {"_ungetch", 140},
+    {"cgets", 52},
+    {"putch", 27},
+    {"cputs", 30},
+    {"_cprintf", 44},
 };
 static_assert(sizeof kFatalSites / sizeof kFatalSites[0] == static_cast<unsigned>(FatalSite::kCount));
 
@@ -304,21 +354,26 @@ class LockGuard {
 public:
     // A request that fails leaves the guard not held.
     LockGuard(RuntimeLock *lock, FatalSite release_site) : lock_(lock), release_site_(release_site) {
-        if (lock_ != nullptr && !request(lock_)) {
-            lock_ = nullptr;
-            held_ = false;
+        if (lock != nullptr) {
+            how_ = request(lock);
+            if (how_ == How::kNotTaken) lock_ = nullptr;
         }
     }
     // A request that fails is the fatal internal error of `request_site`.
     LockGuard(RuntimeLock *lock, FatalSite request_site, FatalSite release_site)
         : lock_(lock), release_site_(release_site) {
-        if (lock_ != nullptr && !request(lock_)) internal_error(request_site);
+        if (lock != nullptr) {
+            how_ = request(lock);
+            if (how_ == How::kNotTaken) internal_error(request_site);
+        }
     }
-    ~LockGuard() { release(); }
+    ~LockGuard() {
+        if (lock_ != nullptr) give_up(lock_);
+    }
     LockGuard(const LockGuard &) = delete;
     LockGuard &operator=(const LockGuard &) = delete;
 
-    bool held() const { return held_; }
+    bool held() const { return how_ != How::kNotTaken; }
 
     // The site a failed release reports, where it depends on the path the
     // holder took.
@@ -330,20 +385,38 @@ public:
         RuntimeLock *lock = lock_;
         if (lock == nullptr) return;
         lock_ = nullptr;
-        if (sem_count_decrement(lock) && sem_release_wake(lock) != kSemOk) internal_error(release_site_);
+        give_up(lock);
     }
 
 private:
-    // A free lock of one holder is taken with one compare-and-exchange; any
-    // other goes to the lock's request.
-    static bool request(RuntimeLock *lock) {
-        return sem_take_if_free(lock) || _SemRequest(lock, -1) == kSemOk;
+    enum class How : std::uint8_t { kNotTaken, kTaken, kTakenAsSoleThread };
+
+    // A free lock of one holder is taken with a plain store while the
+    // process has one thread, else with one compare-and-exchange; any other
+    // goes to the lock's request.
+    static How request(RuntimeLock *lock) {
+        if (sem_take_as_sole_thread(lock)) return How::kTakenAsSoleThread;
+        return sem_take_if_free(lock) || _SemRequest(lock, -1) == kSemOk ? How::kTaken : How::kNotTaken;
+    }
+
+    // A lock taken with the plain store, while the process still has one
+    // thread, holds the count 0 that the store left (nobody else could
+    // change it): the plain store of -1 gives it up.  Otherwise (a thread
+    // was started meanwhile, or the lock was taken the ordinary way) the
+    // count is decremented and a waiter woken.
+    void give_up(RuntimeLock *lock) {
+        if (__builtin_expect(how_ == How::kTakenAsSoleThread && __atomic_load_n(&sem_one_thread, __ATOMIC_RELAXED), 1)) {
+            __atomic_signal_fence(__ATOMIC_SEQ_CST);
+            __atomic_store_n(&lock->count, -1, __ATOMIC_RELAXED);
+            return;
+        }
+        if (sem_count_decrement(lock) && sem_release_wake(lock) != kSemOk) internal_error(release_site_);
     }
 
     DeferralScope deferral_;  // first: opened before the request, ended after the release
     RuntimeLock *lock_;
     FatalSite release_site_;
-    bool held_ = true;
+    How how_ = How::kTaken;  // a null lock is held as nothing
 };
 
 }  // namespace vrx

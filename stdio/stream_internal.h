@@ -32,7 +32,7 @@ int stream_getc_slow(FILE *f);
 // Sink.
 // One byte: the byte as unsigned, or -1 (error bit set, errno set).
 inline int stream_putc_unlocked(int c, FILE *f) {
-    if (f->_last_op == kOpWrite && f->_available != 0) {
+    if (__builtin_expect(f->_last_op == kOpWrite && f->_available != 0, 1)) {
         --f->_available;
         ++f->_held;
         *f->_cur++ = static_cast<char>(c);
@@ -47,7 +47,7 @@ std::size_t stream_write_unlocked(FILE *f, const void *data, std::size_t count);
 // One byte as unsigned, or -1 at end of file (stream_at_end) or on error
 // (stream_failed).
 inline int stream_getc_unlocked(FILE *f) {
-    if (f->_last_op == kOpRead && f->_available != 0) {
+    if (__builtin_expect(f->_last_op == kOpRead && f->_available != 0, 1)) {
         --f->_available;
         return static_cast<unsigned char>(*f->_cur++);
     }

@@ -220,11 +220,8 @@ bool Formatter::era_form(char c, const char *conversion) {
     case 'Y': {
         if (!find_era(&era)) return plain('Y');
         if (is_set(items_.era_year_format)) return guarded(kGuardEraYear, items_.era_year_format);
-        // The era's own format is a part of the description, not terminated.
         char format[128];
-        std::size_t n = era.format_length < sizeof format - 1 ? era.format_length : sizeof format - 1;
-        for (std::size_t i = 0; i < n; ++i) format[i] = era.format[i];
-        format[n] = '\0';
+        copy_era_format(era, format, sizeof format);
         return guarded(kGuardEraYear, format);
     }
     }

@@ -35,7 +35,7 @@ std::size_t match_exactly(const char *text, const char *name) {
 
 class Parser {
 public:
-    Parser(const TimeItems &items, Tm &tm) : tm_(tm), items_(items) {}
+    Parser(const TimeItems &items, Tm &tm) : tm_(&tm), items_(&items) {}
 
     // Parses `text` by `format`; the end of what was consumed, or null.
     const char *parse(const char *text, const char *format);
@@ -61,9 +61,9 @@ private:
     bool alternative_number(const char *&p, long low, long high, long *out) {
         std::size_t best = 0;
         long value = 0;
-        if (items_.alt_digits != nullptr)
-            for (long i = 0; i < items_.alt_digit_count; ++i) {
-                std::size_t n = match_exactly(p, items_.alt_digits[i]);
+        if (items_->alt_digits != nullptr)
+            for (long i = 0; i < items_->alt_digit_count; ++i) {
+                std::size_t n = match_exactly(p, items_->alt_digits[i]);
                 if (n > best) {
                     best = n;
                     value = i;
@@ -101,12 +101,12 @@ private:
     }
 
     void set_hour(long hour) {
-        tm_.tm_hour = static_cast<int>(hour);
+        tm_->tm_hour = static_cast<int>(hour);
         hour_set_ = true;
     }
 
     void set_year(long tm_year) {
-        tm_.tm_year = static_cast<int>(tm_year);
+        tm_->tm_year = static_cast<int>(tm_year);
         year_set_ = true;
         recompute_yday();
     }
@@ -114,8 +114,8 @@ private:
     // Day of the year, once day, month and year are all known (Gregorian).
     void recompute_yday() {
         if (!day_set_ || !month_set_ || !year_set_) return;
-        bool leap = gregorian_leap(static_cast<long>(tm_.tm_year) + 1900);
-        tm_.tm_yday = calendar::days_before_month(tm_.tm_mon, leap) + tm_.tm_mday - 1;
+        bool leap = gregorian_leap(static_cast<long>(tm_->tm_year) + 1900);
+        tm_->tm_yday = calendar::days_before_month(tm_->tm_mon, leap) + tm_->tm_mday - 1;
     }
 
     // The year from %C and %y, whichever came first.
@@ -129,9 +129,11 @@ private:
     }
 
     const char *conversion(const char *p, char c, char modifier);
+    const char *era_own_year_format(const char *p);
 
-    Tm &tm_;
-    const TimeItems &items_;
+
+    Tm *tm_;  // pointers, so that a parser can take over a trial's state
+    const TimeItems *items_;
     std::uint8_t guard_ = 0;
     Meridian meridian_ = kNone;
     bool hour_set_ = false;
@@ -141,6 +143,40 @@ private:
     bool era_known_ = false, era_year_known_ = false;
     long era_year_ = 0;
 };
+
+// %EY where the locale gives no era year format: each era's own format is
+// tried, with that era taken as the text's era, on a copy of the state; the
+// one that reads the most text wins (a text that names its era with %EC
+// reads as that era).  As with the other formats, it is not expanded inside
+// itself.
+const char *Parser::era_own_year_format(const char *p) {
+    if ((guard_ & kGuardEraYear) != 0) return p;
+    const char *best = nullptr;
+    const Tm start_tm = *tm_;
+    Tm best_tm = start_tm;
+    Parser best_state(*this);
+    Era era;
+    for (int i = 0; era_at(items_->era, i, &era); ++i) {
+        char format[128];
+        copy_era_format(era, format, sizeof format);
+        *tm_ = start_tm;
+        Parser trial(*this);
+        trial.era_ = era;
+        trial.era_known_ = true;
+        trial.combine_era();
+        trial.guard_ |= kGuardEraYear;
+        const char *end = trial.parse(p, format);
+        trial.guard_ &= static_cast<std::uint8_t>(~kGuardEraYear);
+        if (end != nullptr && (best == nullptr || end > best)) {
+            best = end;
+            best_tm = *tm_;
+            best_state = trial;
+        }
+    }
+    *tm_ = best != nullptr ? best_tm : start_tm;
+    if (best != nullptr) *this = best_state;
+    return best;
+}
 
 const char *Parser::conversion(const char *p, char c, char modifier) {
     long v = 0;
@@ -152,22 +188,22 @@ const char *Parser::conversion(const char *p, char c, char modifier) {
         Era era;
         switch (c) {
         case 'c':
-            if (is_set(items_.era_date_format)) return guarded(kGuardEraDateTime, p, "%Ex %EX");
+            if (is_set(items_->era_date_format)) return guarded(kGuardEraDateTime, p, "%Ex %EX");
             return conversion(p, 'c', 0);
         case 'C':
-            if (!is_set(items_.era)) return conversion(p, 'C', 0);
-            if (!find_era_by_name(items_.era, p, &era)) return nullptr;
+            if (!is_set(items_->era)) return conversion(p, 'C', 0);
+            if (!find_era_by_name(items_->era, p, &era)) return nullptr;
             p += era.name_length;
             era_ = era;
             era_known_ = true;
             combine_era();
             return p;
         case 'x':
-            if (is_set(items_.era_date_format)) return guarded(kGuardEraDate, p, items_.era_date_format);
+            if (is_set(items_->era_date_format)) return guarded(kGuardEraDate, p, items_->era_date_format);
             return conversion(p, 'x', 0);
-        case 'X': return guarded(kGuardEraTime, p, items_.time_format);
+        case 'X': return guarded(kGuardEraTime, p, items_->time_format);
         case 'y': {
-            if (!is_set(items_.era)) return conversion(p, 'y', 0);
+            if (!is_set(items_->era)) return conversion(p, 'y', 0);
             bool negative = *p == '-';
             if (negative) ++p;
             if (!number(p, 0, 99999999, &v)) return nullptr;
@@ -177,23 +213,23 @@ const char *Parser::conversion(const char *p, char c, char modifier) {
             return p;
         }
         case 'Y':
-            if (!is_set(items_.era)) return conversion(p, 'Y', 0);
-            if (is_set(items_.era_year_format)) return guarded(kGuardEraYear, p, items_.era_year_format);
-            return guarded(kGuardEraYear, p, "%EC%Ey");
+            if (!is_set(items_->era)) return conversion(p, 'Y', 0);
+            if (is_set(items_->era_year_format)) return guarded(kGuardEraYear, p, items_->era_year_format);
+            return era_own_year_format(p);
         }
         return nullptr;
     }
     switch (c) {
     case 'a':
     case 'A':
-        if (!name(p, items_.days, items_.abbreviated_days, 7, &index)) return nullptr;
-        tm_.tm_wday = index;
+        if (!name(p, items_->days, items_->abbreviated_days, 7, &index)) return nullptr;
+        tm_->tm_wday = index;
         return p;
     case 'b':
     case 'B':
     case 'h':
-        if (!name(p, items_.months, items_.abbreviated_months, 12, &index)) return nullptr;
-        tm_.tm_mon = index;
+        if (!name(p, items_->months, items_->abbreviated_months, 12, &index)) return nullptr;
+        tm_->tm_mon = index;
         month_set_ = true;
         recompute_yday();
         return p;
@@ -205,7 +241,7 @@ const char *Parser::conversion(const char *p, char c, char modifier) {
     case 'd':
     case 'e':
         if (!read(1, 31)) return nullptr;
-        tm_.tm_mday = static_cast<int>(v);
+        tm_->tm_mday = static_cast<int>(v);
         day_set_ = true;
         recompute_yday();
         return p;
@@ -226,21 +262,21 @@ const char *Parser::conversion(const char *p, char c, char modifier) {
         return p;
     case 'j':
         if (!read(1, 366)) return nullptr;
-        tm_.tm_yday = static_cast<int>(v - 1);
+        tm_->tm_yday = static_cast<int>(v - 1);
         return p;
     case 'm':
         if (!read(1, 12)) return nullptr;
-        tm_.tm_mon = static_cast<int>(v - 1);
+        tm_->tm_mon = static_cast<int>(v - 1);
         month_set_ = true;
         recompute_yday();
         return p;
     case 'M':
         if (!read(0, 59)) return nullptr;
-        tm_.tm_min = static_cast<int>(v);
+        tm_->tm_min = static_cast<int>(v);
         return p;
     case 'S':
         if (!read(0, 61)) return nullptr;
-        tm_.tm_sec = static_cast<int>(v);
+        tm_->tm_sec = static_cast<int>(v);
         return p;
     case 'n':
     case 't': {
@@ -251,10 +287,10 @@ const char *Parser::conversion(const char *p, char c, char modifier) {
         return p;
     }
     case 'p': {
-        std::size_t n = match_without_case(p, items_.am);
+        std::size_t n = match_without_case(p, items_->am);
         Meridian m = kMorning;
         if (n == 0) {
-            n = match_without_case(p, items_.pm);
+            n = match_without_case(p, items_->pm);
             m = kAfternoon;
         }
         if (n == 0) return nullptr;
@@ -262,22 +298,22 @@ const char *Parser::conversion(const char *p, char c, char modifier) {
         if (!hour_set_) {
             meridian_ = m;
         } else if (m == kAfternoon) {
-            if (tm_.tm_hour < 12) tm_.tm_hour += 12;
+            if (tm_->tm_hour < 12) tm_->tm_hour += 12;
         } else {
-            if (tm_.tm_hour > 12) return nullptr;
-            if (tm_.tm_hour == 12) tm_.tm_hour = 0;
+            if (tm_->tm_hour > 12) return nullptr;
+            if (tm_->tm_hour == 12) tm_->tm_hour = 0;
         }
         return p;
     }
-    case 'r': return guarded(kGuardTime12Hour, p, time_12_hour_format(items_));
+    case 'r': return guarded(kGuardTime12Hour, p, time_12_hour_format(*items_));
     case 'R': return parse(p, "%H:%M");
     case 'T': return parse(p, "%H:%M:%S");
-    case 'c': return guarded(kGuardDateTime, p, items_.date_time_format);
-    case 'x': return guarded(kGuardDate, p, items_.date_format);
-    case 'X': return guarded(kGuardTime, p, items_.time_format);
+    case 'c': return guarded(kGuardDateTime, p, items_->date_time_format);
+    case 'x': return guarded(kGuardDate, p, items_->date_format);
+    case 'X': return guarded(kGuardTime, p, items_->time_format);
     case 'u':
         if (!read(1, 7)) return nullptr;
-        tm_.tm_wday = static_cast<int>(v % 7);
+        tm_->tm_wday = static_cast<int>(v % 7);
         return p;
     case 'U':
     case 'W':
@@ -285,7 +321,7 @@ const char *Parser::conversion(const char *p, char c, char modifier) {
         return p;
     case 'w':
         if (!read(0, 6)) return nullptr;
-        tm_.tm_wday = static_cast<int>(v);
+        tm_->tm_wday = static_cast<int>(v);
         return p;
     case 'y':
         if (!read(0, 99)) return nullptr;
@@ -306,7 +342,7 @@ const char *Parser::conversion(const char *p, char c, char modifier) {
         std::size_t standard = match_exactly(p, zone.standard_name);
         std::size_t daylight = zone_has_daylight_name(zone) ? match_exactly(p, zone.daylight_name) : 0;
         if (standard == 0 && daylight == 0) return nullptr;
-        tm_.tm_isdst = daylight > standard ? 1 : 0;
+        tm_->tm_isdst = daylight > standard ? 1 : 0;
         return p + (daylight > standard ? daylight : standard);
     }
     case '%':

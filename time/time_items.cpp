@@ -157,6 +157,21 @@ bool find_era_by_name(const char *description, const char *text, Era *out) {
     return best != 0;
 }
 
+bool era_at(const char *description, int index, Era *out) {
+    int seen = 0;
+    return each_era(description, [&](const Era &era) {
+        if (seen++ != index) return false;
+        *out = era;
+        return true;
+    });
+}
+
+void copy_era_format(const Era &era, char *buffer, std::size_t size) {
+    std::size_t n = era.format_length < size - 1 ? era.format_length : size - 1;
+    for (std::size_t i = 0; i < n; ++i) buffer[i] = era.format[i];
+    buffer[n] = '\0';
+}
+
 long era_year_of(const Era &era, long year) {
     return era.backward ? era.offset + (era.start[0] - year) : era.offset + (year - era.start[0]);
 }

@@ -105,6 +105,11 @@ struct Era {
 bool find_era(const char *description, long year, int month, int day, Era *out);
 // Finds an era by name at the start of `text` (the longest that matches).
 bool find_era_by_name(const char *description, const char *text, Era *out);
+// The era at `index` (0 the first well-formed entry); false past the last.
+bool era_at(const char *description, int index, Era *out);
+// The era's own format, which is a part of the description and not
+// terminated, as a terminated text in `buffer` (cut to fit).
+void copy_era_format(const Era &era, char *buffer, std::size_t size);
 // The year within the era of a year, and back.
 long era_year_of(const Era &era, long year);
 long year_of_era_year(const Era &era, long era_year);

@@ -71,6 +71,9 @@ bool zone_has_daylight_name(const TimeZoneObject &zone);
 
 // Points both names of _tzname at the blank name (start-up).
 void tzname_reset();
+// Makes the system's local date and time (DosGetDateTime) that of the
+// current zone (start-up), or hands it back to the platform (false).
+void time_set_platform_local_time(bool set);
 
 void _tzset();
 // _tzset with `tz` as the value of TZ (null: unset).

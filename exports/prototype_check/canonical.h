@@ -20,6 +20,10 @@ struct Tm;
 struct TimeB;
 struct TimeBDouble;
 struct DateConventions;
+struct StatRecord;
+struct StatRecordCompat;
+struct UtimeRecord;
+struct UtimeRecordCompat;
 }
 struct lconv;
 struct __vrx_lconv;
@@ -28,6 +32,10 @@ struct tm;
 struct timeb;
 struct __timeb;
 struct dtconv;
+struct _stat;
+struct __stat;
+struct utimbuf;
+struct __utimbuf;
 struct plat_report;
 struct plat_registration;
 struct plat_context;
@@ -52,6 +60,12 @@ template <> struct canonical<tm> { using type = vrx::Tm; };
 template <> struct canonical<timeb> { using type = vrx::TimeB; };
 template <> struct canonical<__timeb> { using type = vrx::TimeBDouble; };
 template <> struct canonical<dtconv> { using type = vrx::DateConventions; };
+// The file status and file time records, likewise
+// (include/_vrx/stat_records.h).
+template <> struct canonical<_stat> { using type = vrx::StatRecordCompat; };
+template <> struct canonical<__stat> { using type = vrx::StatRecord; };
+template <> struct canonical<utimbuf> { using type = vrx::UtimeRecordCompat; };
+template <> struct canonical<__utimbuf> { using type = vrx::UtimeRecord; };
 // Records programs see only through void pointers.
 template <> struct canonical<plat_report> { using type = void; };
 template <> struct canonical<plat_registration> { using type = void; };

@@ -100,6 +100,13 @@ bool handle_get(int fd, HandleEntry *out);
 
 // ---------------------------------------------------------------- dates
 
+// Local time is the library's own time zone (the source it sets through
+// DosPlatSetLocalTimeSource), or universal time while it has set none; the
+// host's reading of TZ plays no part.  The local date and time of a
+// universal time; false when it has none.
+bool local_time_of(int64_t utc_seconds, plat_datetime *local);
+// The universal time of local date and time fields; false when out of range.
+bool utc_of_local(int year, int month, int day, int hour, int minute, int second, int64_t *utc_seconds);
 // Packed date and time words of a host time, in local time.
 void pack_time(time_t t, uint16_t *date, uint16_t *time_word);
 // A host time from packed words (local time); false when both are zero.

@@ -167,34 +167,29 @@ plat_rc missing_rc(const char *host_path) {
 }
 
 void pack_time(time_t t, uint16_t *date, uint16_t *time_word) {
-    struct tm tm;
-    if (localtime_r(&t, &tm) == nullptr || tm.tm_year < 80) {
+    plat_datetime local;
+    if (!local_time_of(static_cast<int64_t>(t), &local) || local.year < 1980) {
         *date = static_cast<uint16_t>(1 | 1 << 5);  // 1 January 1980
         *time_word = 0;
         return;
     }
-    int year = tm.tm_year - 80;
+    int year = local.year - 1980;
     if (year > 127) {
         *date = static_cast<uint16_t>(31 | 12 << 5 | 127 << 9);
         *time_word = static_cast<uint16_t>(29 | 59 << 5 | 23 << 11);
         return;
     }
-    *date = static_cast<uint16_t>(tm.tm_mday | (tm.tm_mon + 1) << 5 | year << 9);
-    *time_word = static_cast<uint16_t>(tm.tm_sec / 2 | tm.tm_min << 5 | tm.tm_hour << 11);
+    *date = static_cast<uint16_t>(local.day | local.month << 5 | year << 9);
+    *time_word = static_cast<uint16_t>(local.seconds / 2 | local.minutes << 5 | local.hours << 11);
 }
 
 bool unpack_time(uint16_t date, uint16_t time_word, time_t *out) {
     if (date == 0 && time_word == 0) return false;
-    struct tm tm;
-    memset(&tm, 0, sizeof tm);
-    tm.tm_mday = date & 31;
-    tm.tm_mon = ((date >> 5) & 15) - 1;
-    tm.tm_year = (date >> 9) + 80;
-    tm.tm_sec = (time_word & 31) * 2;
-    tm.tm_min = (time_word >> 5) & 63;
-    tm.tm_hour = time_word >> 11;
-    tm.tm_isdst = -1;
-    *out = mktime(&tm);
+    int64_t utc = 0;
+    if (!utc_of_local((date >> 9) + 1980, (date >> 5) & 15, date & 31, time_word >> 11, (time_word >> 5) & 63,
+                      (time_word & 31) * 2, &utc))
+        return false;
+    *out = static_cast<time_t>(utc);
     return true;
 }
 

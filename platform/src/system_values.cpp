@@ -2,8 +2,11 @@
 #include <errno.h>
 #include <sched.h>
 #include <sys/sysinfo.h>
+#include <string.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <vrxplat/utc_clock.h>
 
 #include "internal.h"
 
@@ -68,24 +71,69 @@ PLAT_EXPORT plat_rc DosQuerySysInfo(uint32_t first, uint32_t last, void *buffer,
     return PLAT_NO_ERROR;
 }
 
-// Local time; the time zone is the minutes to add to local time to get UTC
-// (positive west of Greenwich).
+namespace {
+plat_local_time_source g_local_time_source;
+}
+
+PLAT_EXPORT plat_rc DosPlatSetLocalTimeSource(plat_local_time_source source) {
+    __atomic_store_n(&g_local_time_source, source, __ATOMIC_RELEASE);
+    return PLAT_NO_ERROR;
+}
+
+bool vrxplat::local_time_of(int64_t utc_seconds, plat_datetime *local) {
+    plat_local_time_source source = __atomic_load_n(&g_local_time_source, __ATOMIC_ACQUIRE);
+    if (source != nullptr && source(utc_seconds, local) == 0) return true;
+    struct tm tm;
+    time_t t = static_cast<time_t>(utc_seconds);
+    if (static_cast<int64_t>(t) != utc_seconds || gmtime_r(&t, &tm) == nullptr) return false;
+    local->hours = static_cast<uint8_t>(tm.tm_hour);
+    local->minutes = static_cast<uint8_t>(tm.tm_min);
+    local->seconds = static_cast<uint8_t>(tm.tm_sec > 59 ? 59 : tm.tm_sec);
+    local->hundredths = 0;
+    local->day = static_cast<uint8_t>(tm.tm_mday);
+    local->month = static_cast<uint8_t>(tm.tm_mon + 1);
+    local->year = static_cast<uint16_t>(tm.tm_year + 1900);
+    local->timezone = 0;
+    local->weekday = static_cast<uint8_t>(tm.tm_wday);
+    return true;
+}
+
+bool vrxplat::utc_of_local(int year, int month, int day, int hour, int minute, int second, int64_t *utc_seconds) {
+    struct tm tm;
+    memset(&tm, 0, sizeof tm);
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    // timegm reads no TZ: the fields' value as if they were universal time.
+    time_t as_utc = timegm(&tm);
+    if (as_utc == static_cast<time_t>(-1)) return false;
+    int64_t wall = static_cast<int64_t>(as_utc);
+    // The zone's offset at a first guess, then at the instant it gives: two
+    // steps settle it on either side of a daylight change.
+    plat_datetime local;
+    int64_t guess = wall;
+    for (int step = 0; step < 2; ++step) {
+        if (!local_time_of(guess, &local)) return false;
+        int west = local.timezone == -1 ? 0 : local.timezone;
+        guess = wall + static_cast<int64_t>(west) * 60;
+    }
+    *utc_seconds = guess;
+    return true;
+}
+
+// Local time as the library's own time zone gives it (utc_clock.h), or
+// universal time while the library has set no source; the host's reading
+// of TZ plays no part.  The time zone is the minutes to add to local time
+// to get UTC (positive west of Greenwich).
 PLAT_EXPORT plat_rc DosGetDateTime(plat_datetime *dt) {
     if (dt == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
-    struct tm tm;
-    time_t t = ts.tv_sec;
-    if (localtime_r(&t, &tm) == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
-    dt->hours = static_cast<uint8_t>(tm.tm_hour);
-    dt->minutes = static_cast<uint8_t>(tm.tm_min);
-    dt->seconds = static_cast<uint8_t>(tm.tm_sec > 59 ? 59 : tm.tm_sec);
+    if (!local_time_of(static_cast<int64_t>(ts.tv_sec), dt)) return PLAT_ERROR_INVALID_PARAMETER;
     dt->hundredths = static_cast<uint8_t>(ts.tv_nsec / 10000000L);
-    dt->day = static_cast<uint8_t>(tm.tm_mday);
-    dt->month = static_cast<uint8_t>(tm.tm_mon + 1);
-    dt->year = static_cast<uint16_t>(tm.tm_year + 1900);
-    dt->timezone = static_cast<int16_t>(-tm.tm_gmtoff / 60);
-    dt->weekday = static_cast<uint8_t>(tm.tm_wday);
     return PLAT_NO_ERROR;
 }
 

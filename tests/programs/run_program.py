@@ -35,6 +35,18 @@ def main():
     args = [l.replace("@WORKDIR@", a.workdir).replace("@BINDIR@", a.bindir) for l in args_text.splitlines()] if args_text else []
     stdin_data = read(a.expect + ".stdin", b"", binary=True)
 
+    pty_script = read(a.expect + ".pty")
+    if pty_script is not None:
+        import pty_driver
+        out, code, failure = pty_driver.run(a.program, args, env, a.workdir, pty_script)
+        want_out = read(a.expect + ".stdout", b"", binary=True)
+        want_exit = int((read(a.expect + ".exit", "0") or "0").strip())
+        if failure or out != want_out or code != want_exit:
+            print(f"{failure or ''}\nexit code {code}, expected {want_exit}\n--- expected\n{want_out!r}\n--- got\n{out!r}")
+            return 1
+        print("1 passed, 0 failed")
+        return 0
+
     proc = subprocess.run([a.program, *args], env=env, cwd=a.workdir, input=stdin_data,
                           capture_output=True, timeout=120)
     want_out = read(a.expect + ".stdout", b"", binary=True)

@@ -1,9 +1,12 @@
-// The host clock as universal time, for the library's calendar functions.
+// The host clock as universal time, for the library's calendar functions,
+// and where DosGetDateTime's local time comes from.
 //
-// DosGetDateTime gives the local time as the host sees it, which depends on
-// the host's reading of the TZ variable; the library's TZ has a format of its
-// own, so its calendar functions read the clock as universal time instead and
-// apply their own time zone.
+// The library's TZ has a format of its own, so the host's reading of TZ is
+// never used: the calendar functions read the clock as universal time and
+// apply their own time zone, and DosGetDateTime asks the library (through
+// the source it sets at start-up) for the local date and time of the
+// clock's universal time.  Without a source the platform's local time is
+// universal time, with a time zone of 0.
 #ifndef VRXPLAT_UTC_CLOCK_H
 #define VRXPLAT_UTC_CLOCK_H
 
@@ -22,6 +25,13 @@ typedef struct plat_utc_time {
 
 // Fills *now from the host's real-time clock; 87 for a null pointer.
 plat_rc DosPlatQueryUtcTime(plat_utc_time *now);
+
+// Fills *local with the local date and time of `utc_seconds` (hundredths
+// aside) and the zone's minutes west of Greenwich; nonzero when it cannot
+// (DosGetDateTime then gives universal time).
+typedef int (*plat_local_time_source)(int64_t utc_seconds, plat_datetime *local);
+// Sets the source of DosGetDateTime's local time; null takes it back.
+plat_rc DosPlatSetLocalTimeSource(plat_local_time_source source);
 
 #ifdef __cplusplus
 }

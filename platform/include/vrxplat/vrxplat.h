@@ -390,6 +390,11 @@ uint16_t KbdCharIn(plat_kbdkeyinfo *key, uint16_t wait, uint16_t hkbd);
 uint16_t KbdPeek(plat_kbdkeyinfo *key, uint16_t hkbd);
 uint16_t KbdStringIn(char *buffer, plat_stringinbuf *length, uint16_t wait, uint16_t hkbd);
 uint16_t VioWrtTTY(const char *text, uint16_t length, uint16_t hvio);
+// The platform's own entry: waits at most timeout_ms for a key, which then
+// stays waiting as after KbdPeek.  0 when a key waits, 640 when none came,
+// 95 when a signal interrupted the wait (the caller decides whether to wait
+// again), and the keyboard's own codes otherwise.
+uint16_t KbdPlatWaitKey(uint32_t timeout_ms, uint16_t hkbd);
 
 // ---------------------------------------------------------------- exceptions
 // The calling thread's information block; its first word is the head of the

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include <vrxplat/utc_clock.h>
+
 #include "platform_test_util.h"
 
 using plat_test::ScratchDir;
@@ -106,17 +108,137 @@ TEST(SysInfo, ValuesAndErrors) {
     EXPECT_EQ(DosQuerySysInfo(11, 13, v, 11), uint32_t(PLAT_ERROR_BUFFER_OVERFLOW));
 }
 
-TEST(SysInfo, DateTimeIsLocalTime) {
-    plat_datetime dt;
-    time_t before = time(nullptr);
-    ASSERT_EQ(DosGetDateTime(&dt), 0u);
+// DosGetDateTime at a moment whose universal time is known: the call is
+// made again until the clock's second did not change around it.
+plat_datetime date_time_at(time_t *utc) {
+    plat_datetime dt{};
+    for (;;) {
+        time_t before = time(nullptr);
+        EXPECT_EQ(DosGetDateTime(&dt), 0u);
+        if (time(nullptr) == before) {
+            *utc = before;
+            return dt;
+        }
+    }
+}
+
+int g_source_calls = 0;
+int fixed_source(int64_t, plat_datetime *local) {
+    ++g_source_calls;
+    *local = plat_datetime{};
+    local->hours = 7;
+    local->day = 2;
+    local->month = 3;
+    local->year = 2004;
+    local->timezone = -60;
+    local->weekday = 2;
+    return 0;
+}
+int failing_source(int64_t, plat_datetime *) { return 1; }
+
+// The host's reading of TZ never makes the local time: without a source
+// from the library it is universal time, with one it is what the source says
+// (hundredths from the clock), and a source that cannot say gives way to
+// universal time again.
+TEST(SysInfo, DateTimeComesFromTheLibrarysSourceNeverFromTheHostsZone) {
+    const char *saved = getenv("TZ");
+    std::string saved_tz = saved != nullptr ? saved : "";
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    struct Case {
+        plat_local_time_source source;
+        bool fixed;
+    };
+    const Case cases[] = {{nullptr, false}, {fixed_source, true}, {failing_source, false}};
+    for (const Case &c : cases) {
+        ASSERT_EQ(DosPlatSetLocalTimeSource(c.source), 0u);
+        time_t utc = 0;
+        plat_datetime dt = date_time_at(&utc);
+        EXPECT_LT(dt.hundredths, 100);
+        if (c.fixed) {
+            EXPECT_EQ(dt.hours, 7);
+            EXPECT_EQ(dt.year, 2004);
+            EXPECT_EQ(dt.timezone, -60);
+            continue;
+        }
+        struct tm tm;
+        gmtime_r(&utc, &tm);
+        EXPECT_EQ(dt.hours, tm.tm_hour);
+        EXPECT_EQ(dt.minutes, tm.tm_min);
+        EXPECT_EQ(dt.day, tm.tm_mday);
+        EXPECT_EQ(dt.month, tm.tm_mon + 1);
+        EXPECT_EQ(dt.year, tm.tm_year + 1900);
+        EXPECT_EQ(dt.weekday, tm.tm_wday);
+        EXPECT_EQ(dt.timezone, 0);
+    }
+    EXPECT_GT(g_source_calls, 0);
+    DosPlatSetLocalTimeSource(nullptr);
+    if (saved != nullptr) setenv("TZ", saved_tz.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+}
+
+// A zone three hours west of Greenwich with no daylight time.
+int three_hours_west(int64_t utc_seconds, plat_datetime *local) {
+    time_t t = static_cast<time_t>(utc_seconds - 3 * 3600);
     struct tm tm;
-    localtime_r(&before, &tm);
-    EXPECT_EQ(dt.year, tm.tm_year + 1900);
-    EXPECT_EQ(dt.month, tm.tm_mon + 1);
-    EXPECT_EQ(dt.weekday, tm.tm_wday);
-    EXPECT_LT(dt.hundredths, 100);
-    EXPECT_EQ(dt.timezone, -tm.tm_gmtoff / 60);
+    if (gmtime_r(&t, &tm) == nullptr) return 1;
+    *local = plat_datetime{};
+    local->hours = static_cast<uint8_t>(tm.tm_hour);
+    local->minutes = static_cast<uint8_t>(tm.tm_min);
+    local->seconds = static_cast<uint8_t>(tm.tm_sec);
+    local->day = static_cast<uint8_t>(tm.tm_mday);
+    local->month = static_cast<uint8_t>(tm.tm_mon + 1);
+    local->year = static_cast<uint16_t>(tm.tm_year + 1900);
+    local->timezone = 180;
+    local->weekday = static_cast<uint8_t>(tm.tm_wday);
+    return 0;
+}
+
+uint16_t packed_date(int year, int month, int day) { return static_cast<uint16_t>(day | month << 5 | (year - 1980) << 9); }
+uint16_t packed_time(int hour, int minute, int second) {
+    return static_cast<uint16_t>(second / 2 | minute << 5 | hour << 11);
+}
+
+// File dates are local time of the library's zone too, both ways: the host's
+// reading of TZ (here nine hours east) plays no part.
+class FileDates : public ScratchDir {};
+TEST_F(FileDates, FollowTheLibrarysZoneNeverTheHosts) {
+    const char *saved = getenv("TZ");
+    std::string saved_tz = saved != nullptr ? saved : "";
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    std::string file = host("dated");
+    int fd = open(file.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const time_t noon = 1592222400;  // 2020-06-15 12:00:00 UTC
+    struct Case {
+        plat_local_time_source source;
+        int local_hour;  // of the universal noon
+    };
+    for (const Case &c : {Case{nullptr, 12}, Case{three_hours_west, 9}}) {
+        ASSERT_EQ(DosPlatSetLocalTimeSource(c.source), 0u);
+        struct timespec ts[2] = {{noon, 0}, {noon, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), ts, 0), 0);
+        plat_filestatus3 fs{};
+        ASSERT_EQ(DosQueryPathInfo(sys("dated").c_str(), 1, &fs, sizeof fs), 0u);
+        EXPECT_EQ(fs.date_last_write, packed_date(2020, 6, 15));
+        EXPECT_EQ(fs.time_last_write, packed_time(c.local_hour, 0, 0));
+        // 10 January 2021 08:30:00 local back to the host's universal time.
+        fs.date_last_write = packed_date(2021, 1, 10);
+        fs.time_last_write = packed_time(8, 30, 0);
+        fs.date_last_access = fs.time_last_access = 0;
+        fs.date_creation = fs.time_creation = 0;
+        ASSERT_EQ(DosSetPathInfo(sys("dated").c_str(), 1, &fs, sizeof fs, 0), 0u);
+        struct stat st;
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtime, 1610267400 + (c.local_hour == 9 ? 3 * 3600 : 0));  // 2021-01-10 08:30 UTC
+    }
+    DosPlatSetLocalTimeSource(nullptr);
+    if (saved != nullptr) setenv("TZ", saved_tz.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 std::atomic<uint32_t> g_ran{0};

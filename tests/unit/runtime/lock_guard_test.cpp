@@ -26,10 +26,7 @@ RuntimeLock broken_lock(std::int32_t count) {
     return lock;
 }
 
-bool scope_open() {
-    void *word = vrx::current_tib()->runtime_word;
-    return word != nullptr && word != vrx::deferral_idle();
-}
+bool scope_open() { return vrx::deferral_scope_active(); }
 
 TEST(LockGuard, TakesAndReleasesWithAScopeForItsLife) {
     vrx_test::RuntimeUp up;
@@ -47,6 +44,52 @@ TEST(LockGuard, TakesAndReleasesWithAScopeForItsLife) {
     }
     EXPECT_FALSE(scope_open());
     EXPECT_EQ(lock.count, -1);
+    EXPECT_EQ(vrx::_SemClose(&lock), vrx::kSemOk);
+}
+
+// While the process has one thread a free lock is taken and given up with
+// plain stores; a lock in any other state, or a thread started while the
+// lock is held, takes the ordinary way, so the count stays right.
+class OneThreadMode : public ::testing::Test {
+protected:
+    vrx_test::RuntimeUp up;
+    void SetUp() override { vrx::sem_set_one_thread_mode(true); }
+    void TearDown() override { vrx::sem_set_one_thread_mode(false); }
+};
+
+TEST_F(OneThreadMode, LocksKeepTheirCountsWhateverWayTheyAreTaken) {
+    struct Case {
+        int holders;
+        bool shared;
+        std::int32_t while_held;
+    };
+    const Case cases[] = {{1, false, 0}, {1, true, 0}, {2, false, -1}};
+    for (const Case &c : cases) {
+        RuntimeLock lock{};
+        ASSERT_EQ(c.shared ? vrx::_SemSharedCreate(&lock, c.holders) : vrx::_SemCreate(&lock, c.holders), vrx::kSemOk);
+        for (int round = 0; round < 2; ++round) {
+            LockGuard guard(&lock, FatalSite::kGetenvRelease);
+            EXPECT_TRUE(guard.held());
+            EXPECT_EQ(lock.count, c.while_held) << c.holders << " holders, shared " << c.shared;
+            EXPECT_TRUE(scope_open());
+        }
+        EXPECT_EQ(lock.count, -c.holders) << c.holders << " holders, shared " << c.shared;
+        EXPECT_EQ(vrx::_SemClose(&lock), vrx::kSemOk);
+    }
+}
+
+TEST_F(OneThreadMode, AThreadStartedWhileTheLockIsHeldIsWokenAtTheRelease) {
+    RuntimeLock lock{};
+    ASSERT_EQ(vrx::_SemCreate(&lock, 1), vrx::kSemOk);
+    {
+        LockGuard guard(&lock, FatalSite::kGetenvRelease);
+        vrx::sem_set_one_thread_mode(false);  // as the start of a second thread does
+        lock.count = 1;                       // which then waits for the lock
+    }
+    EXPECT_EQ(lock.count, 0) << "the release hands the lock to the waiter";
+    std::uint32_t posts = 0;
+    EXPECT_EQ(DosQueryEventSem(lock.event, &posts), 0u);
+    EXPECT_EQ(posts, 1u) << "and posts its event";
     EXPECT_EQ(vrx::_SemClose(&lock), vrx::kSemOk);
 }
 

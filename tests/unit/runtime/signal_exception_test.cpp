@@ -521,6 +521,34 @@ TEST_F(DeferralTest, NestingIsSeenWithOtherHandlersAboveTheOuterRecord) {
     EXPECT_EQ(g_log.order[0], static_cast<std::uint32_t>(PLAT_XCPT_SIGNAL_INTR));
 }
 
+TEST_F(DeferralTest, AScopeGoesOnTheHeadAsItIsWhenHandlersComeAndGo) {
+    plat_tib *tib = vrx::current_tib();
+    { vrx::DeferralScope first; }  // the logger is the head the thread knows
+    plat_registration other{nullptr, logging_handler};
+    DosSetExceptionHandler(&other);
+    {
+        vrx::DeferralScope scope;
+        EXPECT_EQ(tib->exception_chain, static_cast<void *>(scope.record_));
+        EXPECT_EQ(scope.record_[0], static_cast<void *>(&other));
+        raise_signal(PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_INTR);
+        EXPECT_EQ(g_log.count, 0);
+    }
+    EXPECT_EQ(tib->exception_chain, static_cast<void *>(&other));
+    EXPECT_EQ(g_log.count, 1);
+    DosUnsetExceptionHandler(&other);
+    {
+        vrx::DeferralScope scope;
+        EXPECT_EQ(scope.record_[0], static_cast<void *>(&logger));
+        EXPECT_TRUE(vrx::deferral_scope_active());
+        raise_signal(PLAT_XCPT_SIGNAL, PLAT_XCPT_SIGNAL_BREAK);
+        EXPECT_EQ(g_log.count, 1);
+    }
+    EXPECT_EQ(tib->exception_chain, static_cast<void *>(&logger));
+    EXPECT_FALSE(vrx::deferral_scope_active());
+    ASSERT_EQ(g_log.count, 2);
+    EXPECT_EQ(g_log.order[1], static_cast<std::uint32_t>(PLAT_XCPT_SIGNAL_BREAK));
+}
+
 TEST_F(DeferralTest, EachThreadHasItsOwnOutermostScope) {
     std::atomic<int> stage{0};
     {

@@ -237,3 +237,38 @@ TEST_F(StreamFaults, NullLeadByteTable) {
 }
 
 }  // namespace
+
+// A stream lock that cannot be taken (its holder's wake-up cannot be
+// waited for): each function fails with its failure result, errno 60 and
+// the system's code in _doserrno, and the stream is left as it was.
+TEST_F(StreamFaults, ALockThatCannotBeTakenIsASystemError) {
+    dir_.write("l", "data");
+    vrx::FILE *f = open("l", "r+");
+    ASSERT_NE(f, nullptr);
+    struct Call {
+        const char *name;
+        bool (*fails)(vrx::FILE *);
+    };
+    const Call calls[] = {
+        {"fflush", [](vrx::FILE *s) { return vrx::fflush(s) == -1; }},
+        {"fflush of every stream", [](vrx::FILE *) { return vrx::fflush(nullptr) == -1; }},
+        {"_flushall", [](vrx::FILE *) { return vrx::_flushall() == -1; }},
+        {"rewind", [](vrx::FILE *s) { vrx::rewind(s); return true; }},
+        {"fgetc", [](vrx::FILE *s) { return vrx::fgetc(s) == -1; }},
+        {"fseek", [](vrx::FILE *s) { return vrx::fseek(s, 0, 0) != 0; }},
+    };
+    vrx::RuntimeLock *lock = vrx::stream_lock(f);
+    const vrx::RuntimeLock saved = *lock;
+    for (const Call &c : calls) {
+        lock->count = 0;  // held, so the request must wait
+        lock->event = 0x7FFF0000u;  // and the wait fails
+        vrx::set_errno(0);
+        vrx::_CrtGetLocalData()->doserrno_value = 0;
+        EXPECT_TRUE(c.fails(f)) << c.name;
+        EXPECT_EQ(error_number(), 60) << c.name;
+        EXPECT_NE(dos_error(), 0u) << c.name;
+        EXPECT_EQ(f->_status, 0) << c.name;
+        *lock = saved;
+    }
+    EXPECT_EQ(vrx::fclose(f), 0);
+}

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <string>
 
+#include "nls/locale_internal.h"
+#include "nls/locale_object.h"
 #include "runtime/runtime_data.h"
 #include "runtime/thread_data.h"
 #include "time/calendar.h"
@@ -216,6 +218,47 @@ TEST_F(Strftime, WideForms) {
     EXPECT_EQ(vrx::_wcsftime_xpg(ws, 32, "%H:%M", &t), 5u);
     EXPECT_EQ(std::u16string(ws), u"04:05");
     EXPECT_EQ(vrx::_wcsftime_xpg(ws, 5, "%H:%M", &t), 0u);
+}
+
+// A character map of a locale module with conversions of its own: the
+// wide character U+263A is the byte 1 of its code set, other characters
+// below 128 are themselves.
+std::size_t smiley_mbstowcs(vrx::CharmapObject *, char16_t *pwcs, const char *s, std::size_t n) {
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        auto b = static_cast<unsigned char>(s[i]);
+        if (b >= 0x80) return static_cast<std::size_t>(-1);
+        pwcs[i] = b == 1 ? u'\u263a' : b;
+        if (b == 0) return i;
+    }
+    return i;
+}
+
+std::size_t smiley_wcstombs(vrx::CharmapObject *, char *s, const char16_t *pwcs, std::size_t n) {
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        char16_t wc = pwcs[i];
+        if (wc != u'\u263a' && wc >= 0x80) return static_cast<std::size_t>(-1);
+        s[i] = wc == u'\u263a' ? '\1' : static_cast<char>(wc);
+        if (wc == 0) return i;
+    }
+    return i;
+}
+
+TEST_F(Strftime, WideFormsUseTheLocalesConversions) {
+    vrx::CharmapObject *saved = vrx::current_locale.charmap;
+    vrx::CharmapObject smiley = *saved;
+    smiley.mbstowcs = smiley_mbstowcs;
+    smiley.wcstombs = smiley_wcstombs;
+    vrx::current_locale.charmap = &smiley;
+    Tm t = utc(981173106);
+    char16_t ws[32];
+    EXPECT_EQ(vrx::wcsftime(ws, 32, u"\u263a%Y", &t), 5u);
+    EXPECT_EQ(std::u16string(ws), u"\u263a2001");
+    EXPECT_EQ(vrx::_wcsftime_xpg(ws, 32, "\1%d", &t), 3u);
+    EXPECT_EQ(std::u16string(ws), u"\u263a03");
+    EXPECT_EQ(vrx::wcsftime(ws, 32, u"\u00e9%d", &t), 0u) << "a character the code set does not have";
+    vrx::current_locale.charmap = saved;
 }
 
 TEST_F(Strftime, LocaldtconvGivesTheCLocalesConventions) {

@@ -189,4 +189,43 @@ TEST_F(Strptime, LocaleFormatsErasAndTheGuard) {
     EXPECT_EQ(t.tm_hour, 12);
 }
 
+// %EY without an era year format reads the era's own format, as strftime
+// writes it: each era's format is tried, and the one that reads the most
+// text gives the year.
+TEST_F(Strptime, EraYearByTheErasOwnFormats) {
+    test_items = vrx::c_locale_time_items;
+    test_items.era = "+:2:1989/01/08:+*:Heisei:H%Ey;+:1:1926/12/25:1989/01/07:Showa:%EC %Ey nen";
+    vrx::time_items_source = test_source;
+    struct Case {
+        const char *text;
+        int consumed;
+        int tm_year;
+    };
+    const Case cases[] = {
+        {"H14", 3, 2001 - 1900},
+        {"Showa 45 nen", 12, 1970 - 1900},
+        {"Heisei 14", -1, 0},  // not the form of either era
+        {"S45", -1, 0},
+    };
+    for (const Case &c : cases) {
+        Tm t{};
+        EXPECT_EQ(parse(c.text, "%EY", &t), c.consumed) << c.text;
+        if (c.consumed > 0) {
+            EXPECT_EQ(t.tm_year, c.tm_year) << c.text;
+        }
+    }
+    // What strftime writes for a date reads back as its year.
+    Tm t{};
+    t.tm_year = 1970 - 1900;
+    t.tm_mon = 5;
+    t.tm_mday = 1;
+    char text[32];
+    ASSERT_GT(vrx::strftime(text, sizeof text, "%EY", &t), 0u);
+    EXPECT_STREQ(text, "Showa 45 nen");
+    Tm back{};
+    EXPECT_EQ(parse(text, "%EY", &back), 12);
+    EXPECT_EQ(back.tm_year, t.tm_year);
+    vrx::time_items_source = nullptr;
+}
+
 }  // namespace
