@@ -395,6 +395,7 @@ static int wcwidth(int x) { return x + 3; }
 static int strptime(int x) { return x + 4; }
 static int fileno(int x) { return x + 5; }
 static int fcloseall(int x) { return x + 6; }
+static int tempnam(int x) { return x + 7; }
 struct dtconv {
     int own;
 };
@@ -405,8 +406,9 @@ typedef int MathErrorInfo;
 static int own_names(void) {
     struct dtconv d = {5};
     MathErrorInfo m = M_PI + CW_DEFAULT + EM_INVALID;
-    return strrev(-1) + stricmp(0) + strdup(0) + wcwidth(0) + strptime(0) + d.own + fileno(0) + fcloseall(0) + m ==
-           1 + 1 + 2 + 3 + 4 + 5 + 5 + 6 + 12;
+    return strrev(-1) + stricmp(0) + strdup(0) + wcwidth(0) + strptime(0) + d.own + fileno(0) + fcloseall(0) + m +
+               tempnam(0) ==
+           1 + 1 + 2 + 3 + 4 + 5 + 5 + 6 + 12 + 7;
 }
 #elif defined(_POSIX_C_SOURCE) && defined(__STRICT_ANSI__)
 /* A strict mode with _POSIX_C_SOURCE brings back the POSIX names, and
@@ -428,8 +430,11 @@ static int own_names(void) {
     /* The names without the underscore are the same functions. */
     int (*handle_of)(FILE *) = fileno;
     int (*close_all)(void) = fcloseall;
+    char *(*temporary_name)(const char *, const char *) = tempnam;
+    int (*remove_temporaries)(void) = rmtmp;
     MathErrorInfo *info = 0;
     return compare != 0 && reverse != 0 && CLK_TCK == CLOCKS_PER_SEC && handle_of == _fileno && close_all == _fcloseall &&
+           temporary_name == _tempnam && remove_temporaries == _rmtmp &&
            fileno(stderr) == 2 && info == 0 && CW_DEFAULT == 0x037F && M_PI > 3.14;
 }
 #endif
