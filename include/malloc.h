@@ -54,7 +54,8 @@ int _heapchk(void);
 int _heapset(unsigned int __fill);
 int _heap_walk(_HeapWalker __callback);
 
-Heap_t _ucreate(void *__memory, size_t __size, int __clean, int __type, _HeapGetMore __get_more, _HeapRelease __release);
+Heap_t _ucreate(void *__memory, size_t __size, int __clean, int __type, _HeapGetMore __get_more,
+                _HeapRelease __release);
 Heap_t _uaddmem(Heap_t __heap, void *__memory, size_t __size, int __clean);
 int _uopen(Heap_t __heap);
 int _uclose(Heap_t __heap);

@@ -26,7 +26,7 @@ int _SemRequest(_RuntimeLock *__lock, int __timeout_ms);
 int _SemRelease(_RuntimeLock *__lock);
 int _SemClose(_RuntimeLock *__lock);
 
-/* Runtime messages: message n of the runtime message file with `count`
+/* Runtime messages: message __n of the runtime message file with `__count`
    insertion strings, written to the message handle (2 unless changed). */
 void _PrintErrMsg(int __n, const char *const *__inserts, int __count);
 int _set_crt_msg_handle(int __handle);

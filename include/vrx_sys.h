@@ -85,16 +85,20 @@ unsigned long _SysKbdPeek(_SysKeyData *__key);
 unsigned long _SysKbdStringIn(char *__buffer, unsigned long *__length);
 unsigned long _SysVioWrtTTY(const char *__text, unsigned long __length);
 
-/* Messages: entry `number` of a message file, with `count` insertion
+/* Messages: entry `__number` of a message file, with `__count` insertion
    strings; 316 when the message did not fit. */
-unsigned long _SysRawGetMessage(const char *const *__inserts, unsigned long __count, char *__buffer, unsigned long __size,
-                                unsigned long __number, const char *__file, unsigned long *__length);
+unsigned long _SysRawGetMessage(const char *const *__inserts, unsigned long __count, char *__buffer,
+                                unsigned long __size, unsigned long __number, const char *__file,
+                                unsigned long *__length);
 unsigned long _SysRawGetMessageEx(const char *const *__inserts, unsigned long __count, char *__buffer,
-                                  unsigned long __size, unsigned long __number, const char *__file, unsigned long *__length);
-unsigned long _SysGetMessage(const char *const *__inserts, unsigned long __count, char **__buffer, unsigned long *__size,
-                             unsigned long __number, const char *__file, unsigned long *__length);
+                                  unsigned long __size, unsigned long __number, const char *__file,
+                                  unsigned long *__length);
+unsigned long _SysGetMessage(const char *const *__inserts, unsigned long __count, char **__buffer,
+                             unsigned long *__size, unsigned long __number, const char *__file,
+                             unsigned long *__length);
 unsigned long _SysGetMessageEx(const char *const *__inserts, unsigned long __count, char **__buffer,
-                               unsigned long *__size, unsigned long __number, const char *__file, unsigned long *__length);
+                               unsigned long *__size, unsigned long __number, const char *__file,
+                               unsigned long *__length);
 
 /* Errors and exceptions */
 unsigned long _SysErrorMode(unsigned long __flags);
