@@ -8,7 +8,9 @@ the headers themselves (-Wsystem-headers) as errors.
 strict-names: in a strict mode (-std=c11) each standard header defines no
 macro beyond the standard's names for it, the names it reserves (E... in
 errno.h, LC_... in locale.h, is... and to... in ctype.h) and reserved
-names (a leading underscore), so no program's own names are taken.
+names (a leading underscore), so no program's own names are taken; nor
+does any of stdio.h, math.h, float.h, fenv.h and wchar.h declare a function
+beyond the standard's (the compiler's -aux-info lists them).
 
 match-host: the integer limits, the constant macros, the printf and scanf
 specifiers and the stdint types of limits.h, stdint.h and inttypes.h agree
@@ -117,6 +119,39 @@ STRICT_MACROS = {
 STRICT_INCLUDES = {"inttypes.h": ["stdint.h"], "wchar.h": ["wctype.h"]}
 
 
+# The functions a standard header may declare in a strict mode, for the
+# headers whose declarations are checked too (reserved names are allowed).
+MATH_NAMES = ("acos|asin|atan|atan2|cos|sin|tan|acosh|asinh|atanh|cosh|sinh|tanh|exp|exp2|expm1|frexp|ilogb|ldexp"
+              "|log|log10|log1p|log2|logb|modf|scalbn|scalbln|cbrt|fabs|hypot|pow|sqrt|erf|erfc|lgamma|tgamma|ceil"
+              "|floor|nearbyint|rint|lrint|llrint|round|lround|llround|trunc|fmod|remainder|remquo|copysign|nan"
+              "|nextafter|nexttoward|fdim|fmax|fmin|fma")
+STRICT_FUNCTIONS = {
+    "fenv.h": r"fe(clearexcept|getexceptflag|raiseexcept|setexceptflag|testexcept|getround|setround|getenv"
+              r"|holdexcept|setenv|updateenv)",
+    "float.h": r"(?!)",
+    "math.h": r"(%s)[fl]?" % MATH_NAMES,
+    "stdio.h": r"remove|rename|tmpfile|tmpnam|fclose|fflush|fopen|freopen|setbuf|setvbuf|v?f?printf|v?f?scanf"
+               r"|v?s?n?printf|v?sscanf|fgetc|fgets|fputc|fputs|getc|getchar|gets|putc|putchar|puts|ungetc|fread"
+               r"|fwrite|fgetpos|fseek|fsetpos|ftell|rewind|clearerr|feof|ferror|perror",
+    "wchar.h": r"(is|to)w[a-z]+|wctype|wctrans|iswctype|towctrans|btowc|wctob|mbsinit|mbrlen|mbrtowc|wcrtomb"
+               r"|mbsrtowcs|wcsrtombs|(f|v|vf)?w(printf|scanf)|vs?w(printf|scanf)|sw(printf|scanf)"
+               r"|(f|un)?getwc|(f)?putwc|getwchar|putwchar|fgetws|fputws|fwide|wcsftime|wcsto(d|f|ld|l|ll|ul|ull)"
+               r"|wcs(n?cpy|n?cat|n?cmp|coll|xfrm|chr|cspn|pbrk|rchr|spn|str|tok|len)|wmem(cpy|move|cmp|chr|set)",
+}
+# aux-info lines: "/* file:line:NC */ extern TYPE NAME (PARAMETERS);"
+DECLARED = re.compile(r"\*/ .*?(\w+) \((?!\*)")
+
+
+def declared_functions(driver, mode, text, work):
+    path = os.path.join(work, "functions.c")
+    aux = os.path.join(work, "functions.aux")
+    with open(path, "w") as f:
+        f.write(text)
+    subprocess.run([driver, mode, "-fsyntax-only", "-aux-info", aux, path], capture_output=True, text=True, check=True)
+    with open(aux) as f:
+        return set(m.group(1) for m in map(DECLARED.search, f) if m)
+
+
 def defined_macros(driver, mode, text, work):
     path = os.path.join(work, "macros.c")
     with open(path, "w") as f:
@@ -138,6 +173,11 @@ def strict_names(args):
                 for name in sorted(defined_macros(args.vrxcc, mode, "#include <%s>\n" % header, work) - predefined):
                     if not re.match(r"_[A-Z_]", name) and not pattern.match(name):
                         failures.append("%s %s defines %s" % (mode, header, name))
+                if header in STRICT_FUNCTIONS:
+                    functions = re.compile("(%s)$" % STRICT_FUNCTIONS[header])
+                    for name in sorted(declared_functions(args.vrxcc, mode, "#include <%s>\n" % header, work)):
+                        if not name.startswith("_") and not functions.match(name):
+                            failures.append("%s %s declares %s" % (mode, header, name))
     for f in failures:
         print(f)
     print("%d headers, %d failures" % (len(STRICT_MACROS), len(failures)))

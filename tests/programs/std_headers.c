@@ -396,6 +396,8 @@ static int strptime(int x) { return x + 4; }
 static int fileno(int x) { return x + 5; }
 static int fcloseall(int x) { return x + 6; }
 static int tempnam(int x) { return x + 7; }
+static int wcsnicmp(int x) { return x + 8; }
+static int wcswcs(int x) { return x + 9; }
 struct dtconv {
     int own;
 };
@@ -407,8 +409,8 @@ static int own_names(void) {
     struct dtconv d = {5};
     MathErrorInfo m = M_PI + CW_DEFAULT + EM_INVALID;
     return strrev(-1) + stricmp(0) + strdup(0) + wcwidth(0) + strptime(0) + d.own + fileno(0) + fcloseall(0) + m +
-               tempnam(0) ==
-           1 + 1 + 2 + 3 + 4 + 5 + 5 + 6 + 12 + 7;
+               tempnam(0) + wcsnicmp(0) + wcswcs(0) ==
+           1 + 1 + 2 + 3 + 4 + 5 + 5 + 6 + 12 + 7 + 8 + 9;
 }
 #elif defined(_POSIX_C_SOURCE) && defined(__STRICT_ANSI__)
 /* A strict mode with _POSIX_C_SOURCE brings back the POSIX names, and
