@@ -9,8 +9,8 @@ strict-names: in a strict mode (-std=c11) each standard header defines no
 macro beyond the standard's names for it, the names it reserves (E... in
 errno.h, LC_... in locale.h, is... and to... in ctype.h) and reserved
 names (a leading underscore), so no program's own names are taken; nor
-does any of stdio.h, math.h, float.h, fenv.h and wchar.h declare a function
-beyond the standard's (the compiler's -aux-info lists them).
+does a standard header declare a function beyond the standard's for it
+(the compiler's -aux-info lists them).
 
 match-host: the integer limits, the constant macros, the printf and scanf
 specifiers and the stdint types of limits.h, stdint.h and inttypes.h agree
@@ -126,9 +126,20 @@ MATH_NAMES = ("acos|asin|atan|atan2|cos|sin|tan|acosh|asinh|atanh|cosh|sinh|tanh
               "|floor|nearbyint|rint|lrint|llrint|round|lround|llround|trunc|fmod|remainder|remquo|copysign|nan"
               "|nextafter|nexttoward|fdim|fmax|fmin|fma")
 STRICT_FUNCTIONS = {
+    "ctype.h": r"(is|to)[a-z]+",
+    "inttypes.h": r"imaxabs|imaxdiv|strtoimax|strtoumax|wcstoimax|wcstoumax",
+    "locale.h": r"setlocale|localeconv",
+    "setjmp.h": r"setjmp|longjmp",
+    "signal.h": r"signal|raise",
+    "stdatomic.h": r"atomic_[a-z_]+|kill_dependency",
+    "stdlib.h": r"ato(f|i|l|ll)|strto(d|f|ld|l|ll|ul|ull)|rand|srand|aligned_alloc|calloc|free|malloc|realloc|abort"
+                r"|atexit|at_quick_exit|exit|_Exit|getenv|quick_exit|system|bsearch|qsort|l?l?abs|l?l?div|mblen"
+                r"|mbtowc|wctomb|mbstowcs|wcstombs",
+    "string.h": r"mem(cpy|move|cmp|chr|set)|str(n?cpy|n?cat|n?cmp|coll|xfrm|chr|cspn|pbrk|rchr|spn|str|tok|error|len)",
+    "time.h": r"clock|difftime|mktime|time|asctime|ctime|gmtime|localtime|strftime",
+    "wctype.h": r"isw[a-z]+|tow[a-z]+|wctype|wctrans",
     "fenv.h": r"fe(clearexcept|getexceptflag|raiseexcept|setexceptflag|testexcept|getround|setround|getenv"
               r"|holdexcept|setenv|updateenv)",
-    "float.h": r"(?!)",
     "math.h": r"(%s)[fl]?" % MATH_NAMES,
     "stdio.h": r"remove|rename|tmpfile|tmpnam|fclose|fflush|fopen|freopen|setbuf|setvbuf|v?f?printf|v?f?scanf"
                r"|v?s?n?printf|v?sscanf|fgetc|fgets|fputc|fputs|getc|getchar|gets|putc|putchar|puts|ungetc|fread"
@@ -173,11 +184,11 @@ def strict_names(args):
                 for name in sorted(defined_macros(args.vrxcc, mode, "#include <%s>\n" % header, work) - predefined):
                     if not re.match(r"_[A-Z_]", name) and not pattern.match(name):
                         failures.append("%s %s defines %s" % (mode, header, name))
-                if header in STRICT_FUNCTIONS:
-                    functions = re.compile("(%s)$" % STRICT_FUNCTIONS[header])
-                    for name in sorted(declared_functions(args.vrxcc, mode, "#include <%s>\n" % header, work)):
-                        if not name.startswith("_") and not functions.match(name):
-                            failures.append("%s %s declares %s" % (mode, header, name))
+                # A header without an entry declares no function of a plain name.
+                functions = re.compile("(%s)$" % STRICT_FUNCTIONS.get(header, "(?!)"))
+                for name in sorted(declared_functions(args.vrxcc, mode, "#include <%s>\n" % header, work)):
+                    if not name.startswith("_") and not functions.match(name):
+                        failures.append("%s %s declares %s" % (mode, header, name))
     for f in failures:
         print(f)
     print("%d headers, %d failures" % (len(STRICT_MACROS), len(failures)))
