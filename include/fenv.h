@@ -13,18 +13,18 @@ extern "C" {
 
 typedef unsigned short fexcept_t;
 typedef struct {
-    unsigned short control_word;
-    unsigned short reserved1;
-    unsigned short status_word;
-    unsigned short reserved2;
-    unsigned short tag_word;
-    unsigned short reserved3;
-    unsigned int instruction_pointer;
-    unsigned short code_selector;
-    unsigned short opcode;
-    unsigned int data_pointer;
-    unsigned short data_selector;
-    unsigned short reserved4;
+    unsigned short __control_word;
+    unsigned short __reserved1;
+    unsigned short __status_word;
+    unsigned short __reserved2;
+    unsigned short __tag_word;
+    unsigned short __reserved3;
+    unsigned int __instruction_pointer;
+    unsigned short __code_selector;
+    unsigned short __opcode;
+    unsigned int __data_pointer;
+    unsigned short __data_selector;
+    unsigned short __reserved4;
 } fenv_t;
 
 #define FE_INVALID 0x01
@@ -44,84 +44,84 @@ typedef struct {
 static const fenv_t _VRX_FE_DFL_ENV = {0x037F, 0, 0, 0, 0xFFFF, 0, 0, 0, 0, 0, 0, 0};
 #define FE_DFL_ENV (&_VRX_FE_DFL_ENV)
 
-static __inline__ int feclearexcept(int excepts) {
-    fenv_t env;
-    __asm__ __volatile__("fnstenv %0" : "=m"(env));
-    env.status_word &= (unsigned short)~(excepts & FE_ALL_EXCEPT);
-    __asm__ __volatile__("fldenv %0" : : "m"(env));
+static __inline__ int feclearexcept(int __excepts) {
+    fenv_t __env;
+    __asm__ __volatile__("fnstenv %0" : "=m"(__env));
+    __env.__status_word &= (unsigned short)~(__excepts & FE_ALL_EXCEPT);
+    __asm__ __volatile__("fldenv %0" : : "m"(__env));
     return 0;
 }
 
-static __inline__ int fegetexceptflag(fexcept_t *flags, int excepts) {
-    unsigned short sw;
-    __asm__ __volatile__("fnstsw %0" : "=a"(sw));
-    *flags = (fexcept_t)(sw & excepts & FE_ALL_EXCEPT);
+static __inline__ int fegetexceptflag(fexcept_t *__flags, int __excepts) {
+    unsigned short __sw;
+    __asm__ __volatile__("fnstsw %0" : "=a"(__sw));
+    *__flags = (fexcept_t)(__sw & __excepts & FE_ALL_EXCEPT);
     return 0;
 }
 
-static __inline__ int fetestexcept(int excepts) {
-    unsigned short sw;
-    __asm__ __volatile__("fnstsw %0" : "=a"(sw));
-    return sw & excepts & FE_ALL_EXCEPT;
+static __inline__ int fetestexcept(int __excepts) {
+    unsigned short __sw;
+    __asm__ __volatile__("fnstsw %0" : "=a"(__sw));
+    return __sw & __excepts & FE_ALL_EXCEPT;
 }
 
-static __inline__ int fesetexceptflag(const fexcept_t *flags, int excepts) {
-    fenv_t env;
-    excepts &= FE_ALL_EXCEPT;
-    __asm__ __volatile__("fnstenv %0" : "=m"(env));
-    env.status_word = (unsigned short)((env.status_word & ~excepts) | (*flags & excepts));
-    __asm__ __volatile__("fldenv %0" : : "m"(env));
+static __inline__ int fesetexceptflag(const fexcept_t *__flags, int __excepts) {
+    fenv_t __env;
+    __excepts &= FE_ALL_EXCEPT;
+    __asm__ __volatile__("fnstenv %0" : "=m"(__env));
+    __env.__status_word = (unsigned short)((__env.__status_word & ~__excepts) | (*__flags & __excepts));
+    __asm__ __volatile__("fldenv %0" : : "m"(__env));
     return 0;
 }
 
 /* Raises the exceptions: an unmasked one traps as the hardware would. */
-static __inline__ int feraiseexcept(int excepts) {
-    fexcept_t flags = (fexcept_t)excepts;
-    fesetexceptflag(&flags, excepts);
+static __inline__ int feraiseexcept(int __excepts) {
+    fexcept_t __flags = (fexcept_t)__excepts;
+    fesetexceptflag(&__flags, __excepts);
     __asm__ __volatile__("fwait");
     return 0;
 }
 
 static __inline__ int fegetround(void) {
-    unsigned short cw;
-    __asm__ __volatile__("fnstcw %0" : "=m"(cw));
-    return cw & 0x0C00;
+    unsigned short __cw;
+    __asm__ __volatile__("fnstcw %0" : "=m"(__cw));
+    return __cw & 0x0C00;
 }
 
-static __inline__ int fesetround(int round) {
-    unsigned short cw;
-    if ((round & ~0x0C00) != 0) return 1;
-    __asm__ __volatile__("fnstcw %0" : "=m"(cw));
-    cw = (unsigned short)((cw & ~0x0C00) | round);
-    __asm__ __volatile__("fldcw %0" : : "m"(cw));
+static __inline__ int fesetround(int __round) {
+    unsigned short __cw;
+    if ((__round & ~0x0C00) != 0) return 1;
+    __asm__ __volatile__("fnstcw %0" : "=m"(__cw));
+    __cw = (unsigned short)((__cw & ~0x0C00) | __round);
+    __asm__ __volatile__("fldcw %0" : : "m"(__cw));
     return 0;
 }
 
-static __inline__ int fegetenv(fenv_t *env) {
+static __inline__ int fegetenv(fenv_t *__env) {
     /* fnstenv masks all exceptions; the control word is loaded back. */
-    __asm__ __volatile__("fnstenv %0\n\tfldcw %0" : "=m"(*env));
+    __asm__ __volatile__("fnstenv %0\n\tfldcw %0" : "=m"(*__env));
     return 0;
 }
 
-static __inline__ int fesetenv(const fenv_t *env) {
-    __asm__ __volatile__("fldenv %0" : : "m"(*env));
+static __inline__ int fesetenv(const fenv_t *__env) {
+    __asm__ __volatile__("fldenv %0" : : "m"(*__env));
     return 0;
 }
 
-static __inline__ int feholdexcept(fenv_t *env) {
-    fenv_t held;
-    fegetenv(env);
-    held = *env;
-    held.control_word |= FE_ALL_EXCEPT;
-    held.status_word &= (unsigned short)~FE_ALL_EXCEPT;
-    __asm__ __volatile__("fldenv %0" : : "m"(held));
+static __inline__ int feholdexcept(fenv_t *__env) {
+    fenv_t __held;
+    fegetenv(__env);
+    __held = *__env;
+    __held.__control_word |= FE_ALL_EXCEPT;
+    __held.__status_word &= (unsigned short)~FE_ALL_EXCEPT;
+    __asm__ __volatile__("fldenv %0" : : "m"(__held));
     return 0;
 }
 
-static __inline__ int feupdateenv(const fenv_t *env) {
-    int raised = fetestexcept(FE_ALL_EXCEPT);
-    fesetenv(env);
-    feraiseexcept(raised);
+static __inline__ int feupdateenv(const fenv_t *__env) {
+    int __raised = fetestexcept(FE_ALL_EXCEPT);
+    fesetenv(__env);
+    feraiseexcept(__raised);
     return 0;
 }
 

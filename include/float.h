@@ -1,55 +1,74 @@
 #ifndef _VRX_FLOAT_H
 #define _VRX_FLOAT_H
+#include <_vrx/features.h>
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* Characteristics of the floating types (IEEE single, double and the x87
-   unit's 80-bit extended format for long double). */
+   unit's 80-bit extended format for long double).  The values are the
+   compiler's own exact ones: a shorter decimal literal is evaluated in
+   extended precision in the strict modes (FLT_EVAL_METHOD 2) and would
+   not be the float's value. */
 #define FLT_RADIX 2
-#define FLT_ROUNDS 1
-#define FLT_EVAL_METHOD __FLT_EVAL_METHOD__
-#define DECIMAL_DIG 21
+/* The current rounding direction (fesetround changes it): the x87 control
+   word's rounding field, 0 nearest, 1 down, 2 up, 3 toward zero, gives 1,
+   3, 2 and 0. */
+static __inline__ int __vrx_flt_rounds(void) {
+    unsigned short __cw;
+    __asm__ __volatile__("fnstcw %0" : "=m"(__cw));
+    return (0x2D >> ((__cw >> 9) & 6)) & 3;
+}
+#define FLT_ROUNDS (__vrx_flt_rounds())
 
 #define FLT_MANT_DIG 24
 #define FLT_DIG 6
-#define FLT_EPSILON 1.19209290e-07F
-#define FLT_MIN 1.17549435e-38F
-#define FLT_MAX 3.40282347e+38F
+#define FLT_EPSILON __FLT_EPSILON__
+#define FLT_MIN __FLT_MIN__
+#define FLT_MAX __FLT_MAX__
 #define FLT_MIN_EXP (-125)
 #define FLT_MAX_EXP 128
 #define FLT_MIN_10_EXP (-37)
 #define FLT_MAX_10_EXP 38
-#define FLT_TRUE_MIN 1.40129846e-45F
-#define FLT_DECIMAL_DIG 9
-#define FLT_HAS_SUBNORM 1
 
 #define DBL_MANT_DIG 53
 #define DBL_DIG 15
-#define DBL_EPSILON 2.2204460492503131e-16
-#define DBL_MIN 2.2250738585072014e-308
-#define DBL_MAX 1.7976931348623157e+308
+#define DBL_EPSILON __DBL_EPSILON__
+#define DBL_MIN __DBL_MIN__
+#define DBL_MAX __DBL_MAX__
 #define DBL_MIN_EXP (-1021)
 #define DBL_MAX_EXP 1024
 #define DBL_MIN_10_EXP (-307)
 #define DBL_MAX_10_EXP 308
-#define DBL_TRUE_MIN 4.9406564584124654e-324
-#define DBL_DECIMAL_DIG 17
-#define DBL_HAS_SUBNORM 1
 
 #define LDBL_MANT_DIG 64
 #define LDBL_DIG 18
-#define LDBL_EPSILON 1.08420217248550443401e-19L
-#define LDBL_MIN 3.36210314311209350626e-4932L
-#define LDBL_MAX 1.18973149535723176502e+4932L
+#define LDBL_EPSILON __LDBL_EPSILON__
+#define LDBL_MIN __LDBL_MIN__
+#define LDBL_MAX __LDBL_MAX__
 #define LDBL_MIN_EXP (-16381)
 #define LDBL_MAX_EXP 16384
 #define LDBL_MIN_10_EXP (-4931)
 #define LDBL_MAX_10_EXP 4932
-#define LDBL_TRUE_MIN 3.64519953188247460253e-4951L
+
+#if __VRX_C99
+#define FLT_EVAL_METHOD __FLT_EVAL_METHOD__
+#define DECIMAL_DIG 21
+#endif
+
+#if __VRX_C11 || !defined(__STRICT_ANSI__)
+#define FLT_TRUE_MIN __FLT_DENORM_MIN__
+#define FLT_DECIMAL_DIG 9
+#define FLT_HAS_SUBNORM 1
+#define DBL_TRUE_MIN __DBL_DENORM_MIN__
+#define DBL_DECIMAL_DIG 17
+#define DBL_HAS_SUBNORM 1
+#define LDBL_TRUE_MIN __LDBL_DENORM_MIN__
 #define LDBL_DECIMAL_DIG 21
 #define LDBL_HAS_SUBNORM 1
+#endif
 
+#if __VRX_EXTENSIONS
 /* The x87 control word: exception masks, precision and rounding. */
 #define EM_INVALID 0x0001
 #define EM_DENORMAL 0x0002
@@ -81,9 +100,10 @@ extern "C" {
 #define SW_UNDERFLOW 0x0010
 #define SW_INEXACT 0x0020
 #define SW_STACKFAULT 0x0040
+#endif
 
 /* Loads (new & mask) | (old & ~mask) and returns the old control word. */
-unsigned int _control87(unsigned int new_word, unsigned int mask);
+unsigned int _control87(unsigned int __new_word, unsigned int __mask);
 /* The status word. */
 unsigned int _status87(void);
 /* The status word; the exception flags are then cleared. */

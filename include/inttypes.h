@@ -172,11 +172,13 @@ typedef struct {
 } imaxdiv_t;
 
 /* The library's functions of long long serve intmax_t, so these are
-   defined here over them. */
-__extension__ long long strtoll(const char *__s, char **__end, int __radix);
-__extension__ unsigned long long strtoull(const char *__s, char **__end, int __radix);
-__extension__ long long wcstoll(const wchar_t *__s, wchar_t **__end, int __radix);
-__extension__ unsigned long long wcstoull(const wchar_t *__s, wchar_t **__end, int __radix);
+   defined here over them, reached under reserved names so that this
+   header does not declare the names of stdlib.h and wchar.h. */
+__extension__ long long __vrx_strtoll(const char *__s, char **__end, int __radix) __asm__("strtoll");
+__extension__ unsigned long long __vrx_strtoull(const char *__s, char **__end, int __radix) __asm__("strtoull");
+__extension__ long long __vrx_wcstoll(const wchar_t *__s, wchar_t **__end, int __radix) __asm__("wcstoll");
+__extension__ unsigned long long __vrx_wcstoull(const wchar_t *__s, wchar_t **__end, int __radix)
+    __asm__("wcstoull");
 
 static __inline__ intmax_t imaxabs(intmax_t __value) { return __value < 0 ? -__value : __value; }
 static __inline__ imaxdiv_t imaxdiv(intmax_t __numerator, intmax_t __denominator) {
@@ -186,16 +188,16 @@ static __inline__ imaxdiv_t imaxdiv(intmax_t __numerator, intmax_t __denominator
     return __r;
 }
 static __inline__ intmax_t strtoimax(const char *__s, char **__end, int __radix) {
-    return strtoll(__s, __end, __radix);
+    return __vrx_strtoll(__s, __end, __radix);
 }
 static __inline__ uintmax_t strtoumax(const char *__s, char **__end, int __radix) {
-    return strtoull(__s, __end, __radix);
+    return __vrx_strtoull(__s, __end, __radix);
 }
 static __inline__ intmax_t wcstoimax(const wchar_t *__s, wchar_t **__end, int __radix) {
-    return wcstoll(__s, __end, __radix);
+    return __vrx_wcstoll(__s, __end, __radix);
 }
 static __inline__ uintmax_t wcstoumax(const wchar_t *__s, wchar_t **__end, int __radix) {
-    return wcstoull(__s, __end, __radix);
+    return __vrx_wcstoull(__s, __end, __radix);
 }
 
 #ifdef __cplusplus

@@ -58,7 +58,7 @@ typedef int nl_item;
 #define CRNCYSTR 50
 
 /* The item's text in the current locale; null for an unknown item. */
-char *nl_langinfo(nl_item item);
+char *nl_langinfo(nl_item __item);
 
 #ifdef __cplusplus
 }

@@ -40,45 +40,46 @@ typedef struct _HeapRecord *Heap_t;
 
 #include <_vrx/heap_records.h>
 
-typedef void *(*_HeapGetMore)(Heap_t heap, size_t *size, int *clean);
-typedef void (*_HeapRelease)(Heap_t heap, void *memory, size_t length);
-typedef int (*_HeapWalker)(const void *entry, size_t length, int kind, int status, const char *file,
-                           size_t line);
+typedef void *(*_HeapGetMore)(Heap_t __heap, size_t *__size, int *__clean);
+typedef void (*_HeapRelease)(Heap_t __heap, void *__memory, size_t __length);
+typedef int (*_HeapWalker)(const void *__entry, size_t __length, int __kind, int __status, const char *__file,
+                           size_t __line);
 
-void *malloc(size_t size);
-void *calloc(size_t count, size_t size);
-void *realloc(void *block, size_t size);
-void free(void *block);
+void *malloc(size_t __size);
+void *calloc(size_t __count, size_t __size);
+void *realloc(void *__block, size_t __size);
+void free(void *__block);
 int _heapmin(void);
 int _heapchk(void);
-int _heapset(unsigned int fill);
-int _heap_walk(_HeapWalker callback);
+int _heapset(unsigned int __fill);
+int _heap_walk(_HeapWalker __callback);
 
-Heap_t _ucreate(void *memory, size_t size, int clean, int type, _HeapGetMore get_more, _HeapRelease release);
-Heap_t _uaddmem(Heap_t heap, void *memory, size_t size, int clean);
-int _uopen(Heap_t heap);
-int _uclose(Heap_t heap);
-int _udestroy(Heap_t heap, int force);
-void *_umalloc(Heap_t heap, size_t size);
-void *_ucalloc(Heap_t heap, size_t count, size_t size);
-void *_urealloc(void *block, size_t size);
-void _ufree(void *block);
-int _uheapmin(Heap_t heap);
-Heap_t _udefault(Heap_t heap);
-Heap_t _mheap(const void *block);
-size_t _msize(const void *block);
-int _ustats(Heap_t heap, _HEAPSTATS *stats);
-int _upool(Heap_t heap, size_t min, size_t max, size_t cells, int flags);
-int _uheapchk(Heap_t heap);
-int _uheapset(Heap_t heap, unsigned int fill);
-int _uheap_walk(Heap_t heap, _HeapWalker callback);
+Heap_t _ucreate(void *__memory, size_t __size, int __clean, int __type, _HeapGetMore __get_more,
+                _HeapRelease __release);
+Heap_t _uaddmem(Heap_t __heap, void *__memory, size_t __size, int __clean);
+int _uopen(Heap_t __heap);
+int _uclose(Heap_t __heap);
+int _udestroy(Heap_t __heap, int __force);
+void *_umalloc(Heap_t __heap, size_t __size);
+void *_ucalloc(Heap_t __heap, size_t __count, size_t __size);
+void *_urealloc(void *__block, size_t __size);
+void _ufree(void *__block);
+int _uheapmin(Heap_t __heap);
+Heap_t _udefault(Heap_t __heap);
+Heap_t _mheap(const void *__block);
+size_t _msize(const void *__block);
+int _ustats(Heap_t __heap, _HEAPSTATS *__stats);
+int _upool(Heap_t __heap, size_t __min, size_t __max, size_t __cells, int __flags);
+int _uheapchk(Heap_t __heap);
+int _uheapset(Heap_t __heap, unsigned int __fill);
+int _uheap_walk(Heap_t __heap, _HeapWalker __callback);
 Heap_t _runtime_heap(void);
 
 /* The tiled heap: memory that 16-bit code can address. */
-void *_tmalloc(size_t size);
-void *_tcalloc(size_t count, size_t size);
-void *_trealloc(void *block, size_t size);
-void _tfree(void *block);
+void *_tmalloc(size_t __size);
+void *_tcalloc(size_t __count, size_t __size);
+void *_trealloc(void *__block, size_t __size);
+void _tfree(void *__block);
 int _theapmin(void);
 
 /* The runtime heap, and the functions malloc, calloc, realloc, free and

@@ -1,5 +1,6 @@
 #ifndef _VRX_MATH_H
 #define _VRX_MATH_H
+#include <_vrx/features.h>
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -9,10 +10,12 @@ extern "C" {
    offered to the program's math error hook (see _exception_dllinit). */
 
 #define HUGE_VAL (__builtin_huge_val())
+#if __VRX_C99
 #define HUGE_VALF (__builtin_huge_valf())
 #define HUGE_VALL (__builtin_huge_vall())
 #define INFINITY (__builtin_inff())
 #define NAN (__builtin_nanf(""))
+#endif
 
 /* The library's exported constants. */
 extern const double _infinity;
@@ -34,6 +37,7 @@ extern const unsigned short _MAKE_LDBL_POSITIVE;
 extern const unsigned short _IEEE_LDBL_ALL_EXP_MASK;
 extern const unsigned int _IEEE_LDBL_INF_MASK;
 
+#if __VRX_C99
 /* Expressions are evaluated in the unit's extended precision. */
 #if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ == 2
 typedef long double float_t;
@@ -67,8 +71,9 @@ typedef double double_t;
 #define MATH_ERRNO 1
 #define MATH_ERREXCEPT 2
 #define math_errhandling MATH_ERRNO
+#endif
 
-#if !defined(__STRICT_ANSI__) || defined(_XOPEN_SOURCE) || defined(_GNU_SOURCE)
+#if __VRX_EXTENSIONS || defined(_XOPEN_SOURCE)
 #define M_E 2.7182818284590452354
 #define M_LOG2E 1.4426950408889634074
 #define M_LOG10E 0.43429448190325182765
@@ -84,94 +89,96 @@ typedef double double_t;
 #define M_SQRT1_2 0.70710678118654752440
 #endif
 
-double acos(double x);
-float acosf(float x);
-long double acosl(long double x);
-double asin(double x);
-float asinf(float x);
-long double asinl(long double x);
-double atan(double x);
-float atanf(float x);
-long double atanl(long double x);
-double atan2(double y, double x);
-float atan2f(float y, float x);
-long double atan2l(long double y, long double x);
-double cos(double x);
-float cosf(float x);
-long double cosl(long double x);
-double sin(double x);
-float sinf(float x);
-long double sinl(long double x);
-double tan(double x);
-float tanf(float x);
-long double tanl(long double x);
-double cosh(double x);
-float coshf(float x);
-long double coshl(long double x);
-double sinh(double x);
-float sinhf(float x);
-long double sinhl(long double x);
-double tanh(double x);
-float tanhf(float x);
-long double tanhl(long double x);
-double exp(double x);
-float expf(float x);
-long double expl(long double x);
-double frexp(double x, int *exponent);
-float frexpf(float x, int *exponent);
-long double frexpl(long double x, int *exponent);
-double ldexp(double x, int exponent);
-float ldexpf(float x, int exponent);
-long double ldexpl(long double x, int exponent);
-double log(double x);
-float logf(float x);
-long double logl(long double x);
-double log10(double x);
-float log10f(float x);
-long double log10l(long double x);
-double modf(double x, double *integral);
-float modff(float x, float *integral);
-long double modfl(long double x, long double *integral);
-double pow(double x, double y);
-float powf(float x, float y);
-long double powl(long double x, long double y);
-double sqrt(double x);
-float sqrtf(float x);
-long double sqrtl(long double x);
-double ceil(double x);
-double fabs(double x);
-double floor(double x);
-double fmod(double x, double y);
-float fmodf(float x, float y);
-long double fmodl(long double x, long double y);
+double acos(double __x);
+float acosf(float __x);
+long double acosl(long double __x);
+double asin(double __x);
+float asinf(float __x);
+long double asinl(long double __x);
+double atan(double __x);
+float atanf(float __x);
+long double atanl(long double __x);
+double atan2(double __y, double __x);
+float atan2f(float __y, float __x);
+long double atan2l(long double __y, long double __x);
+double cos(double __x);
+float cosf(float __x);
+long double cosl(long double __x);
+double sin(double __x);
+float sinf(float __x);
+long double sinl(long double __x);
+double tan(double __x);
+float tanf(float __x);
+long double tanl(long double __x);
+double cosh(double __x);
+float coshf(float __x);
+long double coshl(long double __x);
+double sinh(double __x);
+float sinhf(float __x);
+long double sinhl(long double __x);
+double tanh(double __x);
+float tanhf(float __x);
+long double tanhl(long double __x);
+double exp(double __x);
+float expf(float __x);
+long double expl(long double __x);
+double frexp(double __x, int *__exponent);
+float frexpf(float __x, int *__exponent);
+long double frexpl(long double __x, int *__exponent);
+double ldexp(double __x, int __exponent);
+float ldexpf(float __x, int __exponent);
+long double ldexpl(long double __x, int __exponent);
+double log(double __x);
+float logf(float __x);
+long double logl(long double __x);
+double log10(double __x);
+float log10f(float __x);
+long double log10l(long double __x);
+double modf(double __x, double *__integral);
+float modff(float __x, float *__integral);
+long double modfl(long double __x, long double *__integral);
+double pow(double __x, double __y);
+float powf(float __x, float __y);
+long double powl(long double __x, long double __y);
+double sqrt(double __x);
+float sqrtf(float __x);
+long double sqrtl(long double __x);
+double ceil(double __x);
+double fabs(double __x);
+double floor(double __x);
+double fmod(double __x, double __y);
+float fmodf(float __x, float __y);
+long double fmodl(long double __x, long double __y);
 
 #if defined(_GNU_SOURCE)
 /* Sine and cosine of one argument (the compiler calls these itself when a
    program takes both). */
-void sincos(double x, double *sine, double *cosine);
-void sincosf(float x, float *sine, float *cosine);
-void sincosl(long double x, long double *sine, long double *cosine);
+void sincos(double __x, double *__sine, double *__cosine);
+void sincosf(float __x, float *__sine, float *__cosine);
+void sincosl(long double __x, long double *__sine, long double *__cosine);
 #endif
 
 /* x raised to an integer (what the compiler calls for x ** n). */
-double __powi(double x, int n);
-float __powif(float x, int n);
-long double __powil(long double x, int n);
+double __powi(double __x, int __n);
+float __powif(float __x, int __n);
+long double __powil(long double __x, int __n);
 
 /* Functions beyond ISO C. */
+double _hypot(double __x, double __y);
+double _erf(double __x);
+double _erfc(double __x);
+double _gamma(double __x); /* ln |gamma(x)| for x > 0 */
+double _j0(double __x);
+double _j1(double __x);
+double _jn(int __n, double __x);
+double _y0(double __x);
+double _y1(double __x);
+double _yn(int __n, double __x);
+
+#if __VRX_EXTENSIONS
 #include <_vrx/math_records.h>
 
-double _hypot(double x, double y);
-double _cabs(struct _complex z);
-double _erf(double x);
-double _erfc(double x);
-double _gamma(double x); /* ln |gamma(x)| for x > 0 */
-double _j0(double x);
-double _j1(double x);
-double _jn(int n, double x);
-double _y0(double x);
-double _y1(double x);
-double _yn(int n, double x);
+double _cabs(struct _complex __z);
 
 /* The record a math error hook receives.  The hook takes (record, cause,
    function code) and returns nonzero when it dealt with the error; it may
@@ -185,6 +192,7 @@ typedef struct __vrx_math_error_info MathErrorInfo;
 #define _UNDERFLOW 4
 #define _TLOSS 5
 #define _PLOSS 6
+#endif
 
 #ifdef __cplusplus
 }

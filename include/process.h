@@ -7,10 +7,10 @@ extern "C" {
 /* Threads.  A thread started with _beginthread runs with the library's
    exception handler registered and ends through _endthread (returning from
    the start routine does the same), which releases its runtime record. */
-int _beginthread(void (*start)(void *), void *stack, unsigned stack_size, void *argument);
+int _beginthread(void (*__start)(void *), void *__stack, unsigned __stack_size, void *__argument);
 /* Bit 0 of flags leaves the thread suspended until the program resumes it. */
-int _beginthreadex(void (*start)(void *), void *stack, unsigned stack_size, void *argument,
-                   unsigned long flags, unsigned long *thread_id);
+int _beginthreadex(void (*__start)(void *), void *__stack, unsigned __stack_size, void *__argument,
+                   unsigned long __flags, unsigned long *__thread_id);
 void _endthread(void) __attribute__((__noreturn__));
 /* The address of the calling thread's identifier (1 on the first thread). */
 unsigned long *__threadid(void);
@@ -30,44 +30,44 @@ unsigned long *__threadid(void);
    forms look the program up in the current directory and then along PATH.
    A program name without an extension gets ".EXE"; a final dot stands for
    no extension. */
-int _spawnl(int mode, const char *path, const char *argument0, ...);
-int _spawnle(int mode, const char *path, const char *argument0, ...);
-int _spawnlp(int mode, const char *path, const char *argument0, ...);
-int _spawnlpe(int mode, const char *path, const char *argument0, ...);
-int _spawnl_ansi(int mode, const char *path, const char *argument0, ...);
-int _spawnle_ansi(int mode, const char *path, const char *argument0, ...);
-int _spawnlp_ansi(int mode, const char *path, const char *argument0, ...);
-int _spawnlpe_ansi(int mode, const char *path, const char *argument0, ...);
-int _spawnv(int mode, const char *path, char *const arguments[]);
-int _spawnve(int mode, const char *path, char *const arguments[], char *const environment[]);
-int _spawnvp(int mode, const char *path, char *const arguments[]);
-int _spawnvpe(int mode, const char *path, char *const arguments[], char *const environment[]);
+int _spawnl(int __mode, const char *__path, const char *__argument0, ...);
+int _spawnle(int __mode, const char *__path, const char *__argument0, ...);
+int _spawnlp(int __mode, const char *__path, const char *__argument0, ...);
+int _spawnlpe(int __mode, const char *__path, const char *__argument0, ...);
+int _spawnl_ansi(int __mode, const char *__path, const char *__argument0, ...);
+int _spawnle_ansi(int __mode, const char *__path, const char *__argument0, ...);
+int _spawnlp_ansi(int __mode, const char *__path, const char *__argument0, ...);
+int _spawnlpe_ansi(int __mode, const char *__path, const char *__argument0, ...);
+int _spawnv(int __mode, const char *__path, char *const __arguments[]);
+int _spawnve(int __mode, const char *__path, char *const __arguments[], char *const __environment[]);
+int _spawnvp(int __mode, const char *__path, char *const __arguments[]);
+int _spawnvpe(int __mode, const char *__path, char *const __arguments[], char *const __environment[]);
 
 /* The exec functions start the program and end the calling process (its
    streams closed, its exit list not run); they return -1 only on failure. */
-int _execl(const char *path, const char *argument0, ...);
-int _execle(const char *path, const char *argument0, ...);
-int _execlp(const char *path, const char *argument0, ...);
-int _execlpe(const char *path, const char *argument0, ...);
-int _execl_ansi(const char *path, const char *argument0, ...);
-int _execle_ansi(const char *path, const char *argument0, ...);
-int _execlp_ansi(const char *path, const char *argument0, ...);
-int _execlpe_ansi(const char *path, const char *argument0, ...);
-int _execv(const char *path, char *const arguments[]);
-int _execve(const char *path, char *const arguments[], char *const environment[]);
-int _execvp(const char *path, char *const arguments[]);
-int _execvpe(const char *path, char *const arguments[], char *const environment[]);
+int _execl(const char *__path, const char *__argument0, ...);
+int _execle(const char *__path, const char *__argument0, ...);
+int _execlp(const char *__path, const char *__argument0, ...);
+int _execlpe(const char *__path, const char *__argument0, ...);
+int _execl_ansi(const char *__path, const char *__argument0, ...);
+int _execle_ansi(const char *__path, const char *__argument0, ...);
+int _execlp_ansi(const char *__path, const char *__argument0, ...);
+int _execlpe_ansi(const char *__path, const char *__argument0, ...);
+int _execv(const char *__path, char *const __arguments[]);
+int _execve(const char *__path, char *const __arguments[], char *const __environment[]);
+int _execvp(const char *__path, char *const __arguments[]);
+int _execvpe(const char *__path, char *const __arguments[], char *const __environment[]);
 
 /* Waiting for children.  The status word holds the exit code shifted left
    by 8, or the system's termination code in the low byte when the child
    ended abnormally. */
-int _wait(int *status);
-int _cwait(int *status, int pid, int action);
+int _wait(int *__status);
+int _cwait(int *__status, int __pid, int __action);
 
 int _getpid(void);
 
-int _loadmod(const char *name, unsigned long *module);
-int _freemod(unsigned long module);
+int _loadmod(const char *__name, unsigned long *__module);
+int _freemod(unsigned long __module);
 
 #ifdef __cplusplus
 }

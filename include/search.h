@@ -5,13 +5,13 @@
 extern "C" {
 #endif
 
-void *_lfind(const void *key, const void *base, unsigned int *count, unsigned int size,
-             int (*compare)(const void *key, const void *element));
-void *_lsearch(const void *key, void *base, unsigned int *count, unsigned int size,
-               int (*compare)(const void *key, const void *element));
-void *bsearch(const void *key, const void *base, size_t count, size_t size,
-              int (*compare)(const void *key, const void *element));
-void qsort(void *base, size_t count, size_t size, int (*compare)(const void *, const void *));
+void *_lfind(const void *__key, const void *__base, unsigned int *__count, unsigned int __size,
+             int (*__compare)(const void *__key, const void *__element));
+void *_lsearch(const void *__key, void *__base, unsigned int *__count, unsigned int __size,
+               int (*__compare)(const void *__key, const void *__element));
+void *bsearch(const void *__key, const void *__base, size_t __count, size_t __size,
+              int (*__compare)(const void *__key, const void *__element));
+void qsort(void *__base, size_t __count, size_t __size, int (*__compare)(const void *, const void *));
 
 #ifdef __cplusplus
 }

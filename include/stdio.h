@@ -1,6 +1,12 @@
 #ifndef _VRX_STDIO_H
 #define _VRX_STDIO_H
-#include <stddef.h>
+#include <_vrx/features.h>
+#if __VRX_EXTENSIONS
+/* The wide stream functions below take wchar_t. */
+#define __VRX_NEED_WCHAR_T
+#endif
+#include <_vrx/size_t.h>
+#include <_vrx/null.h>
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -87,36 +93,29 @@ char *tmpnam(char *__buffer);
 char *_tempnam(const char *__directory, const char *__prefix);
 FILE *tmpfile(void);
 int _rmtmp(void);
-#define tempnam _tempnam
-#define rmtmp _rmtmp
 
-/* Wide characters on streams: a single byte, or a lead byte times 256 plus
-   its trail byte. */
-#ifndef _VRX_WINT_T
-#define _VRX_WINT_T
-typedef unsigned int wint_t;
+/* The wide-character stream functions belong to wchar.h; the library
+   declares them here too outside the strict modes. */
+#if __VRX_EXTENSIONS
+#include <_vrx/wide_stream_functions.h>
 #endif
-#ifndef WEOF
-#define WEOF ((wint_t)-1)
-#endif
-wint_t fgetwc(FILE *__stream);
-wint_t getwc(FILE *__stream);
-wint_t getwchar(void);
-wint_t fputwc(wint_t __wc, FILE *__stream);
-wint_t putwc(wint_t __wc, FILE *__stream);
-wint_t putwchar(wint_t __wc);
-wint_t ungetwc(wint_t __wc, FILE *__stream);
-wchar_t *fgetws(wchar_t *__s, int __n, FILE *__stream);
-int fputws(const wchar_t *__s, FILE *__stream);
-int fwide(FILE *__stream, int __mode);
 
-/* Names without the leading underscore. */
-#define fileno _fileno
-#define fdopen _fdopen
-#define fcloseall _fcloseall
-#define flushall _flushall
-#define fgetchar _fgetchar
-#define fputchar _fputchar
+/* Names without the leading underscore, each the same function under the
+   other name (a declaration, not a macro, so that a structure member or a
+   local function of the same name is not renamed): fileno, fdopen and
+   tempnam are POSIX names, the others the library's own. */
+#if __VRX_POSIX
+int fileno(FILE *__stream) __asm__("_fileno");
+FILE *fdopen(int __handle, const char *__mode) __asm__("_fdopen");
+char *tempnam(const char *__directory, const char *__prefix) __asm__("_tempnam");
+#endif
+#if __VRX_EXTENSIONS
+int fcloseall(void) __asm__("_fcloseall");
+int flushall(void) __asm__("_flushall");
+int fgetchar(void) __asm__("_fgetchar");
+int fputchar(int __c) __asm__("_fputchar");
+int rmtmp(void) __asm__("_rmtmp");
+#endif
 
 /* ---- Formatted output and input: the printf and scanf families. ----
    The plain names are the standard dialect; the ...ieee forms print and
@@ -142,21 +141,6 @@ int _vsprintfieee(char *, const char *, __builtin_va_list);
 int snprintf(char *, size_t, const char *, ...);
 int vsnprintf(char *, size_t, const char *, __builtin_va_list);
 
-int _wprintfansi(const wchar_t *, ...);
-int vwprintf(const wchar_t *, __builtin_va_list);
-int _wprintfieee(const wchar_t *, ...);
-int _vwprintfieee(const wchar_t *, __builtin_va_list);
-int _fwprintfansi(FILE *, const wchar_t *, ...);
-int vfwprintf(FILE *, const wchar_t *, __builtin_va_list);
-int _fwprintfieee(FILE *, const wchar_t *, ...);
-int _vfwprintfieee(FILE *, const wchar_t *, __builtin_va_list);
-/* At most n wide characters, the terminating zero included; -1 when the
-   output did not fit. */
-int _swprintfansi(wchar_t *, size_t, const wchar_t *, ...);
-int vswprintf(wchar_t *, size_t, const wchar_t *, __builtin_va_list);
-int _swprintfieee(wchar_t *, size_t, const wchar_t *, ...);
-int _vswprintfieee(wchar_t *, size_t, const wchar_t *, __builtin_va_list);
-
 int scanf(const char *, ...);
 int _scanfansi(const char *, ...);
 int _scanfieee(const char *, ...);
@@ -166,20 +150,6 @@ int _fscanfieee(FILE *, const char *, ...);
 int sscanf(const char *, const char *, ...);
 int _sscanfansi(const char *, const char *, ...);
 int _sscanfieee(const char *, const char *, ...);
-int _wscanfansi(const wchar_t *, ...);
-int _wscanfieee(const wchar_t *, ...);
-int _fwscanfansi(FILE *, const wchar_t *, ...);
-int _fwscanfieee(FILE *, const wchar_t *, ...);
-int _swscanfansi(const wchar_t *, const wchar_t *, ...);
-int _swscanfieee(const wchar_t *, const wchar_t *, ...);
-
-/* The standard names of the wide forms. */
-#define wprintf _wprintfansi
-#define fwprintf _fwprintfansi
-#define swprintf _swprintfansi
-#define wscanf _wscanfansi
-#define fwscanf _fwscanfansi
-#define swscanf _swscanfansi
 /* ---- End of the printf and scanf families. ---- */
 
 #ifdef __cplusplus

@@ -44,7 +44,11 @@ unsigned long strtoul(const char *__s, char **__end, int __radix);
 __extension__ long long strtoll(const char *__s, char **__end, int __radix);
 __extension__ unsigned long long strtoull(const char *__s, char **__end, int __radix);
 #endif
+#if __VRX_EXTENSIONS
+/* wchar.h's conversions of wide text, declared here too outside the
+   strict modes. */
 #include <_vrx/wide_integer_functions.h>
+#endif
 int atoi(const char *__s);
 long atol(const char *__s);
 #if __VRX_C99
@@ -65,9 +69,7 @@ double atof(const char *__s);
 double _atofieee(const char *__s);
 long double strtold(const char *__s, char **__end);
 long double _atold(const char *__s);
-double wcstod(const wchar_t *__s, wchar_t **__end);
 double _wcstodieee(const wchar_t *__s, wchar_t **__end);
-long double wcstold(const wchar_t *__s, wchar_t **__end);
 char *_ecvt(double __value, int __digits, int *__decimal_point, int *__sign);
 char *_fcvt(double __value, int __fraction_digits, int *__decimal_point, int *__sign);
 char *_gcvt(double __value, int __digits, char *__buffer);

@@ -29,7 +29,10 @@ char *asctime(const struct tm *__tm);
 char *ctime(const time_t *__t);
 double difftime(time_t __a, time_t __b);
 size_t strftime(char *__s, size_t __max, const char *__format, const struct tm *__tm);
+#if __VRX_EXTENSIONS
+/* wchar.h's, declared here too outside the strict modes. */
 size_t wcsftime(wchar_t *__ws, size_t __max, const wchar_t *__format, const struct tm *__tm);
+#endif
 
 /* The same with calendar time as a double. */
 double __time(double *__t);

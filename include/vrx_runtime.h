@@ -15,25 +15,25 @@ int _CRT_init(void);
 int _CRT_term(void);
 _ThreadData *_CrtGetLocalData(void);
 void **__cppstore(void);
-void _freeThreadStorage(_ThreadData *td);
+void _freeThreadStorage(_ThreadData *__td);
 int _abort_in_progress(void);
-void _terminate(int code) __attribute__((__noreturn__));
+void _terminate(int __code) __attribute__((__noreturn__));
 
-int _SemCreate(_RuntimeLock *lock, int holders);
-int _SemSharedCreate(_RuntimeLock *lock, int holders);
-int _SemOpen(_RuntimeLock *lock);
-int _SemRequest(_RuntimeLock *lock, int timeout_ms);
-int _SemRelease(_RuntimeLock *lock);
-int _SemClose(_RuntimeLock *lock);
+int _SemCreate(_RuntimeLock *__lock, int __holders);
+int _SemSharedCreate(_RuntimeLock *__lock, int __holders);
+int _SemOpen(_RuntimeLock *__lock);
+int _SemRequest(_RuntimeLock *__lock, int __timeout_ms);
+int _SemRelease(_RuntimeLock *__lock);
+int _SemClose(_RuntimeLock *__lock);
 
-/* Runtime messages: message n of the runtime message file with `count`
+/* Runtime messages: message __n of the runtime message file with `__count`
    insertion strings, written to the message handle (2 unless changed). */
-void _PrintErrMsg(int n, const char *const *inserts, int count);
-int _set_crt_msg_handle(int handle);
+void _PrintErrMsg(int __n, const char *const *__inserts, int __count);
+int _set_crt_msg_handle(int __handle);
 
-int _atexit(void (*routine)(void), _ExitList *list);
+int _atexit(void (*__routine)(void), _ExitList *__list);
 int _run_exit_list(void);
-int __run_exit_list(_ExitList *list);
+int __run_exit_list(_ExitList *__list);
 
 #include <vrx_sys.h>
 

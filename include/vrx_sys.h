@@ -9,100 +9,104 @@ extern "C" {
 
 #include <_vrx/sys_records.h>
 
-typedef void (*_SysThreadRoutine)(unsigned long parameter);
+typedef void (*_SysThreadRoutine)(unsigned long __parameter);
 
 /* Files and handles */
-unsigned long _SysOpenFile(unsigned long open_flags, unsigned long open_mode, unsigned long attributes,
-                           const char *name, unsigned long *handle, unsigned long *action);
-unsigned long _SysCloseFile(unsigned long handle);
-unsigned long _SysReadFile(unsigned long handle, void *buffer, unsigned long count, unsigned long *read);
-unsigned long _SysWriteFile(unsigned long handle, const void *buffer, unsigned long count,
-                            unsigned long *written);
-unsigned long _SysSetFilePtr(unsigned long handle, long offset, unsigned long origin, unsigned long *position);
-unsigned long _SysSetFileSize(unsigned long handle, unsigned long size);
-unsigned long _SysGetFileSize(unsigned long handle, unsigned long *size);
-unsigned long _SysDupHandle(unsigned long handle, unsigned long *target);
-unsigned long _SysQueryHType(unsigned long handle, unsigned long *type);
-unsigned long _SysQueryFHState(unsigned long handle, unsigned long *state);
-unsigned long _SysResetBuffers(unsigned long handle);
+unsigned long _SysOpenFile(unsigned long __open_flags, unsigned long __open_mode, unsigned long __attributes,
+                           const char *__name, unsigned long *__handle, unsigned long *__action);
+unsigned long _SysCloseFile(unsigned long __handle);
+unsigned long _SysReadFile(unsigned long __handle, void *__buffer, unsigned long __count, unsigned long *__read);
+unsigned long _SysWriteFile(unsigned long __handle, const void *__buffer, unsigned long __count,
+                            unsigned long *__written);
+unsigned long _SysSetFilePtr(unsigned long __handle, long __offset, unsigned long __origin, unsigned long *__position);
+unsigned long _SysSetFileSize(unsigned long __handle, unsigned long __size);
+unsigned long _SysGetFileSize(unsigned long __handle, unsigned long *__size);
+unsigned long _SysDupHandle(unsigned long __handle, unsigned long *__target);
+unsigned long _SysQueryHType(unsigned long __handle, unsigned long *__type);
+unsigned long _SysQueryFHState(unsigned long __handle, unsigned long *__state);
+unsigned long _SysResetBuffers(unsigned long __handle);
 void _SysGetStdHandle(void);
 
 /* Paths and directories */
-unsigned long _SysQueryPathInfo(const char *path, _SysPathInfo *info);
-unsigned long _SysGetPathAttr(const char *path, unsigned long *attributes);
-unsigned long _SysSetPathAttr(const char *path, unsigned long attributes);
-unsigned long _SysFileExist(const char *path);
-unsigned long _SysGetFullPathname(const char *path, unsigned long size, char *buffer);
-unsigned long _SysDeleteFile(const char *path);
-unsigned long _SysForceDelete(const char *path);
-unsigned long _SysCopyFile(const char *source, const char *target, unsigned long option);
-unsigned long _SysCreateDir(const char *path);
-unsigned long _SysRemoveDir(const char *path);
-unsigned long _SysSetCurrentDir(const char *path);
-unsigned long _SysGetCurrentDir(char *buffer, unsigned long *size);
-unsigned long _SysGetCurrentDrive(unsigned long *drive);
-unsigned long _SysSetDefaultDisk(unsigned long drive);
-unsigned long _SysFindFirst(unsigned long *search, const char *spec, _SysFindData *found);
-unsigned long _SysFindNext(unsigned long search, _SysFindData *found);
-unsigned long _SysFindClose(unsigned long search);
-unsigned long _SysSearchPath(unsigned long control, const char *path_or_variable, const char *name,
-                             char *buffer, unsigned long size);
+unsigned long _SysQueryPathInfo(const char *__path, _SysPathInfo *__info);
+unsigned long _SysGetPathAttr(const char *__path, unsigned long *__attributes);
+unsigned long _SysSetPathAttr(const char *__path, unsigned long __attributes);
+unsigned long _SysFileExist(const char *__path);
+unsigned long _SysGetFullPathname(const char *__path, unsigned long __size, char *__buffer);
+unsigned long _SysDeleteFile(const char *__path);
+unsigned long _SysForceDelete(const char *__path);
+unsigned long _SysCopyFile(const char *__source, const char *__target, unsigned long __option);
+unsigned long _SysCreateDir(const char *__path);
+unsigned long _SysRemoveDir(const char *__path);
+unsigned long _SysSetCurrentDir(const char *__path);
+unsigned long _SysGetCurrentDir(char *__buffer, unsigned long *__size);
+unsigned long _SysGetCurrentDrive(unsigned long *__drive);
+unsigned long _SysSetDefaultDisk(unsigned long __drive);
+unsigned long _SysFindFirst(unsigned long *__search, const char *__spec, _SysFindData *__found);
+unsigned long _SysFindNext(unsigned long __search, _SysFindData *__found);
+unsigned long _SysFindClose(unsigned long __search);
+unsigned long _SysSearchPath(unsigned long __control, const char *__path_or_variable, const char *__name,
+                             char *__buffer, unsigned long __size);
 
 /* Memory: flags read 0x1, write 0x2, commit 0x10, tiled 0x40 */
-unsigned long _SysAllocMem(void **base, unsigned long size, unsigned long flags_a, unsigned long flags_b);
-unsigned long _SysSetMem(void *address, unsigned long size, unsigned long flags_a, unsigned long flags_b);
-unsigned long _SysFreeMem(void *address);
-unsigned long _SysQueryMem(void *address, unsigned long *size, unsigned long *state, unsigned long *access);
+unsigned long _SysAllocMem(void **__base, unsigned long __size, unsigned long __flags_a, unsigned long __flags_b);
+unsigned long _SysSetMem(void *__address, unsigned long __size, unsigned long __flags_a, unsigned long __flags_b);
+unsigned long _SysFreeMem(void *__address);
+unsigned long _SysQueryMem(void *__address, unsigned long *__size, unsigned long *__state, unsigned long *__access);
 
 /* Processes, threads and modules */
-unsigned long _SysCreateProcess(unsigned long flag, const char *arguments, const char *environment,
-                                _ResultCodes *results, const char *program);
-unsigned long _SysWaitProcess(unsigned long action, _ResultCodes *results, unsigned long *ended_pid,
-                              unsigned long pid);
-void _SysExitProcess(unsigned long code) __attribute__((__noreturn__));
-unsigned long _SysCreateThread(unsigned long *tid, _SysThreadRoutine start, unsigned long parameter,
-                               unsigned long stack_size, unsigned long flags, unsigned long *tid_copy);
-unsigned long _SysWaitThread(unsigned long tid);
-void _SysExitThread(unsigned long code) __attribute__((__noreturn__));
-unsigned long _SysSleep(unsigned long milliseconds);
-unsigned long _SysLoadModule(const char *name, unsigned long *module);
-unsigned long _SysFreeModule(unsigned long module);
-unsigned long _SysGetProcAddr(unsigned long module, const char *entry_name, void **address);
+unsigned long _SysCreateProcess(unsigned long __flag, const char *__arguments, const char *__environment,
+                                _ResultCodes *__results, const char *__program);
+unsigned long _SysWaitProcess(unsigned long __action, _ResultCodes *__results, unsigned long *__ended_pid,
+                              unsigned long __pid);
+void _SysExitProcess(unsigned long __code) __attribute__((__noreturn__));
+unsigned long _SysCreateThread(unsigned long *__tid, _SysThreadRoutine __start, unsigned long __parameter,
+                               unsigned long __stack_size, unsigned long __flags, unsigned long *__tid_copy);
+unsigned long _SysWaitThread(unsigned long __tid);
+void _SysExitThread(unsigned long __code) __attribute__((__noreturn__));
+unsigned long _SysSleep(unsigned long __milliseconds);
+unsigned long _SysLoadModule(const char *__name, unsigned long *__module);
+unsigned long _SysFreeModule(unsigned long __module);
+unsigned long _SysGetProcAddr(unsigned long __module, const char *__entry_name, void **__address);
 char *_SysGetCommandLine(void);
-const char *_SysScanEnv(const char *name);
+const char *_SysScanEnv(const char *__name);
 
 /* Time */
-_SysDateTime *_SysGetDateTime(_SysDateTime *now);
+_SysDateTime *_SysGetDateTime(_SysDateTime *__now);
 unsigned long _SysGetTickCount(void);
 
 /* National language support */
-unsigned long _SysQueryCp(unsigned long *code_page);
-unsigned long _SysQueryDBCSEnv(unsigned long size, const _SysCountryCode *country, char *buffer);
+unsigned long _SysQueryCp(unsigned long *__code_page);
+unsigned long _SysQueryDBCSEnv(unsigned long __size, const _SysCountryCode *__country, char *__buffer);
 
 /* Console */
-unsigned long _SysKbdCharIn(_SysKeyData *key);
-unsigned long _SysKbdPeek(_SysKeyData *key);
-unsigned long _SysKbdStringIn(char *buffer, unsigned long *length);
-unsigned long _SysVioWrtTTY(const char *text, unsigned long length);
+unsigned long _SysKbdCharIn(_SysKeyData *__key);
+unsigned long _SysKbdPeek(_SysKeyData *__key);
+unsigned long _SysKbdStringIn(char *__buffer, unsigned long *__length);
+unsigned long _SysVioWrtTTY(const char *__text, unsigned long __length);
 
-/* Messages: entry `number` of a message file, with `count` insertion
+/* Messages: entry `__number` of a message file, with `__count` insertion
    strings; 316 when the message did not fit. */
-unsigned long _SysRawGetMessage(const char *const *inserts, unsigned long count, char *buffer, unsigned long size,
-                                unsigned long number, const char *file, unsigned long *length);
-unsigned long _SysRawGetMessageEx(const char *const *inserts, unsigned long count, char *buffer,
-                                  unsigned long size, unsigned long number, const char *file, unsigned long *length);
-unsigned long _SysGetMessage(const char *const *inserts, unsigned long count, char **buffer, unsigned long *size,
-                             unsigned long number, const char *file, unsigned long *length);
-unsigned long _SysGetMessageEx(const char *const *inserts, unsigned long count, char **buffer,
-                               unsigned long *size, unsigned long number, const char *file, unsigned long *length);
+unsigned long _SysRawGetMessage(const char *const *__inserts, unsigned long __count, char *__buffer,
+                                unsigned long __size, unsigned long __number, const char *__file,
+                                unsigned long *__length);
+unsigned long _SysRawGetMessageEx(const char *const *__inserts, unsigned long __count, char *__buffer,
+                                  unsigned long __size, unsigned long __number, const char *__file,
+                                  unsigned long *__length);
+unsigned long _SysGetMessage(const char *const *__inserts, unsigned long __count, char **__buffer,
+                             unsigned long *__size, unsigned long __number, const char *__file,
+                             unsigned long *__length);
+unsigned long _SysGetMessageEx(const char *const *__inserts, unsigned long __count, char **__buffer,
+                               unsigned long *__size, unsigned long __number, const char *__file,
+                               unsigned long *__length);
 
 /* Errors and exceptions */
-unsigned long _SysErrorMode(unsigned long flags);
+unsigned long _SysErrorMode(unsigned long __flags);
 void *_SysGetEHChainPointer(void);
 
 /* 16-bit helpers */
-unsigned long _DosFlatToSel(const void *address);
-void *_DosSelToFlat(unsigned long segmented);
+unsigned long _DosFlatToSel(const void *__address);
+void *_DosSelToFlat(unsigned long __segmented);
 
 #ifdef __cplusplus
 }

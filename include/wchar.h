@@ -22,7 +22,6 @@ extern "C" {
 typedef unsigned short mbstate_t;
 
 struct tm;
-struct _FILE; /* FILE of stdio.h */
 
 /* Multibyte and wide conversion; a null state pointer uses a state of the
    function's own. */
@@ -39,17 +38,9 @@ int wcwidth(wint_t __wc);
 int wcswidth(const wchar_t *__pwcs, size_t __n);
 #endif
 
-/* Wide characters of streams (also declared by stdio.h). */
-wint_t fgetwc(struct _FILE *__stream);
-wint_t getwc(struct _FILE *__stream);
-wint_t getwchar(void);
-wint_t fputwc(wint_t __wc, struct _FILE *__stream);
-wint_t putwc(wint_t __wc, struct _FILE *__stream);
-wint_t putwchar(wint_t __wc);
-wint_t ungetwc(wint_t __wc, struct _FILE *__stream);
-wchar_t *fgetws(wchar_t *__s, int __n, struct _FILE *__stream);
-int fputws(const wchar_t *__s, struct _FILE *__stream);
-int fwide(struct _FILE *__stream, int __mode);
+/* Wide characters of streams, and the wide printf and scanf families
+   (also declared by stdio.h outside the strict modes). */
+#include <_vrx/wide_stream_functions.h>
 
 /* Times as wide text (also declared by time.h). */
 size_t wcsftime(wchar_t *__ws, size_t __max, const wchar_t *__format, const struct tm *__tm);

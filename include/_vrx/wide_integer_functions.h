@@ -1,5 +1,6 @@
-/* Wide text to integer, declared once for stdlib.h and wchar.h.  Included
-   inside their extern "C" blocks, after _vrx/features.h. */
+/* Wide text to integer and to floating point, declared once for stdlib.h
+   and wchar.h.  Included inside their extern "C" blocks, after
+   _vrx/features.h. */
 #ifndef _VRX_WIDE_INTEGER_FUNCTIONS_H
 #define _VRX_WIDE_INTEGER_FUNCTIONS_H
 #include <_vrx/features.h>
@@ -12,5 +13,7 @@ unsigned long wcstoul(const wchar_t *__s, wchar_t **__end, int __radix);
 __extension__ long long wcstoll(const wchar_t *__s, wchar_t **__end, int __radix);
 __extension__ unsigned long long wcstoull(const wchar_t *__s, wchar_t **__end, int __radix);
 #endif
+double wcstod(const wchar_t *__s, wchar_t **__end);
+long double wcstold(const wchar_t *__s, wchar_t **__end);
 
 #endif

@@ -3,6 +3,7 @@
    _vrx/size_t.h. */
 #ifndef _VRX_WIDE_STRING_FUNCTIONS_H
 #define _VRX_WIDE_STRING_FUNCTIONS_H
+#include <_vrx/features.h>
 #define __VRX_NEED_WCHAR_T
 #include <_vrx/size_t.h>
 
@@ -21,12 +22,16 @@ wchar_t *wcspbrk(const wchar_t *__s, const wchar_t *__set);
 size_t wcsspn(const wchar_t *__s, const wchar_t *__set);
 size_t wcscspn(const wchar_t *__s, const wchar_t *__set);
 wchar_t *wcsstr(const wchar_t *__s, const wchar_t *__pattern);
+#if __VRX_POSIX
 wchar_t *wcswcs(const wchar_t *__s, const wchar_t *__pattern);
+#endif
 wchar_t *wcstok(wchar_t *__s, const wchar_t *__delimiters, wchar_t **__position);
 wchar_t *_wcstok_xpg(wchar_t *__s, const wchar_t *__delimiters);
 int wcscmp(const wchar_t *__a, const wchar_t *__b);
 int wcsncmp(const wchar_t *__a, const wchar_t *__b, size_t __n);
+#if __VRX_EXTENSIONS
 int wcsnicmp(const wchar_t *__a, const wchar_t *__b, size_t __n);
+#endif
 size_t wcslen(const wchar_t *__s);
 
 #endif

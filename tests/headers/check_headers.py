@@ -8,7 +8,9 @@ the headers themselves (-Wsystem-headers) as errors.
 strict-names: in a strict mode (-std=c11) each standard header defines no
 macro beyond the standard's names for it, the names it reserves (E... in
 errno.h, LC_... in locale.h, is... and to... in ctype.h) and reserved
-names (a leading underscore), so no program's own names are taken.
+names (a leading underscore), so no program's own names are taken; nor
+does a standard header declare a function beyond the standard's for it
+(the compiler's -aux-info lists them).
 
 match-host: the integer limits, the constant macros, the printf and scanf
 specifiers and the stdint types of limits.h, stdint.h and inttypes.h agree
@@ -88,11 +90,15 @@ STRICT_MACROS = {
     # _doserrno (a name reserved at file scope only) is the system error
     # code every program of the platform reads; it stays.
     "errno.h": r"errno|E[0-9A-Z]\w*|_doserrno",
+    "fenv.h": r"FE_[A-Z]\w*",
+    "float.h": r"FLT_[A-Z]\w*|DBL_[A-Z]\w*|LDBL_[A-Z]\w*|DECIMAL_DIG",
     "inttypes.h": r"(PRI|SCN)[a-zX]\w*|U?INT\w*_(MIN|MAX|C)|PTRDIFF_(MIN|MAX)|SIG_ATOMIC_(MIN|MAX)|SIZE_MAX"
                   r"|W(CHAR|INT)_(MIN|MAX)",
     "iso646.h": r"and|and_eq|bitand|bitor|compl|not|not_eq|or|or_eq|xor|xor_eq",
     "limits.h": r"CHAR_BIT|S?CHAR_(MIN|MAX)|UCHAR_MAX|MB_LEN_MAX|(SHRT|INT|LONG|LLONG)_(MIN|MAX)|U(SHRT|INT|LONG|LLONG)_MAX",
     "locale.h": r"NULL|LC_[A-Z]\w*",
+    "math.h": r"HUGE_VAL[FL]?|INFINITY|NAN|FP_[A-Z]\w*|MATH_ERR(NO|EXCEPT)|math_errhandling|fpclassify|signbit"
+              r"|is(finite|inf|nan|normal|greater|greaterequal|less|lessequal|lessgreater|unordered)",
     "setjmp.h": r"setjmp",
     "signal.h": r"SIG_?[A-Z]\w*",
     "stdalign.h": r"alignas|alignof",
@@ -100,6 +106,7 @@ STRICT_MACROS = {
     "stdatomic.h": r"ATOMIC_[A-Z]\w*|atomic_[a-z]\w*|memory_order_[a-z]\w*|kill_dependency",
     "stdbool.h": r"bool|true|false",
     "stddef.h": r"NULL|offsetof",
+    "stdio.h": r"NULL|EOF|BUFSIZ|FOPEN_MAX|FILENAME_MAX|L_tmpnam|TMP_MAX|SEEK_(SET|CUR|END)|stdin|stdout|stderr",
     "stdint.h": r"U?INT\w*_(MIN|MAX|C)|PTRDIFF_(MIN|MAX)|SIG_ATOMIC_(MIN|MAX)|SIZE_MAX|W(CHAR|INT)_(MIN|MAX)",
     "stdlib.h": r"NULL|EXIT_(SUCCESS|FAILURE)|RAND_MAX|MB_CUR_MAX",
     "stdnoreturn.h": r"noreturn",
@@ -110,6 +117,50 @@ STRICT_MACROS = {
 }
 # Headers a standard header includes, whose names it may bring along.
 STRICT_INCLUDES = {"inttypes.h": ["stdint.h"], "wchar.h": ["wctype.h"]}
+
+
+# The functions a standard header may declare in a strict mode, for the
+# headers whose declarations are checked too (reserved names are allowed).
+MATH_NAMES = ("acos|asin|atan|atan2|cos|sin|tan|acosh|asinh|atanh|cosh|sinh|tanh|exp|exp2|expm1|frexp|ilogb|ldexp"
+              "|log|log10|log1p|log2|logb|modf|scalbn|scalbln|cbrt|fabs|hypot|pow|sqrt|erf|erfc|lgamma|tgamma|ceil"
+              "|floor|nearbyint|rint|lrint|llrint|round|lround|llround|trunc|fmod|remainder|remquo|copysign|nan"
+              "|nextafter|nexttoward|fdim|fmax|fmin|fma")
+STRICT_FUNCTIONS = {
+    "ctype.h": r"(is|to)[a-z]+",
+    "inttypes.h": r"imaxabs|imaxdiv|strtoimax|strtoumax|wcstoimax|wcstoumax",
+    "locale.h": r"setlocale|localeconv",
+    "setjmp.h": r"setjmp|longjmp",
+    "signal.h": r"signal|raise",
+    "stdatomic.h": r"atomic_[a-z_]+|kill_dependency",
+    "stdlib.h": r"ato(f|i|l|ll)|strto(d|f|ld|l|ll|ul|ull)|rand|srand|aligned_alloc|calloc|free|malloc|realloc|abort"
+                r"|atexit|at_quick_exit|exit|_Exit|getenv|quick_exit|system|bsearch|qsort|l?l?abs|l?l?div|mblen"
+                r"|mbtowc|wctomb|mbstowcs|wcstombs",
+    "string.h": r"mem(cpy|move|cmp|chr|set)|str(n?cpy|n?cat|n?cmp|coll|xfrm|chr|cspn|pbrk|rchr|spn|str|tok|error|len)",
+    "time.h": r"clock|difftime|mktime|time|asctime|ctime|gmtime|localtime|strftime",
+    "wctype.h": r"isw[a-z]+|tow[a-z]+|wctype|wctrans",
+    "fenv.h": r"fe(clearexcept|getexceptflag|raiseexcept|setexceptflag|testexcept|getround|setround|getenv"
+              r"|holdexcept|setenv|updateenv)",
+    "math.h": r"(%s)[fl]?" % MATH_NAMES,
+    "stdio.h": r"remove|rename|tmpfile|tmpnam|fclose|fflush|fopen|freopen|setbuf|setvbuf|v?f?printf|v?f?scanf"
+               r"|v?s?n?printf|v?sscanf|fgetc|fgets|fputc|fputs|getc|getchar|gets|putc|putchar|puts|ungetc|fread"
+               r"|fwrite|fgetpos|fseek|fsetpos|ftell|rewind|clearerr|feof|ferror|perror",
+    "wchar.h": r"(is|to)w[a-z]+|wctype|wctrans|iswctype|towctrans|btowc|wctob|mbsinit|mbrlen|mbrtowc|wcrtomb"
+               r"|mbsrtowcs|wcsrtombs|(f|v|vf)?w(printf|scanf)|vs?w(printf|scanf)|sw(printf|scanf)"
+               r"|(f|un)?getwc|(f)?putwc|getwchar|putwchar|fgetws|fputws|fwide|wcsftime|wcsto(d|f|ld|l|ll|ul|ull)"
+               r"|wcs(n?cpy|n?cat|n?cmp|coll|xfrm|chr|cspn|pbrk|rchr|spn|str|tok|len)|wmem(cpy|move|cmp|chr|set)",
+}
+# aux-info lines: "/* file:line:NC */ extern TYPE NAME (PARAMETERS);"
+DECLARED = re.compile(r"\*/ .*?(\w+) \((?!\*)")
+
+
+def declared_functions(driver, mode, text, work):
+    path = os.path.join(work, "functions.c")
+    aux = os.path.join(work, "functions.aux")
+    with open(path, "w") as f:
+        f.write(text)
+    subprocess.run([driver, mode, "-fsyntax-only", "-aux-info", aux, path], capture_output=True, text=True, check=True)
+    with open(aux) as f:
+        return set(m.group(1) for m in map(DECLARED.search, f) if m)
 
 
 def defined_macros(driver, mode, text, work):
@@ -133,6 +184,11 @@ def strict_names(args):
                 for name in sorted(defined_macros(args.vrxcc, mode, "#include <%s>\n" % header, work) - predefined):
                     if not re.match(r"_[A-Z_]", name) and not pattern.match(name):
                         failures.append("%s %s defines %s" % (mode, header, name))
+                # A header without an entry declares no function of a plain name.
+                functions = re.compile("(%s)$" % STRICT_FUNCTIONS.get(header, "(?!)"))
+                for name in sorted(declared_functions(args.vrxcc, mode, "#include <%s>\n" % header, work)):
+                    if not name.startswith("_") and not functions.match(name):
+                        failures.append("%s %s declares %s" % (mode, header, name))
     for f in failures:
         print(f)
     print("%d headers, %d failures" % (len(STRICT_MACROS), len(failures)))

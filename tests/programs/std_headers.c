@@ -5,39 +5,83 @@
    ABI (-fshort-wchar, -funsigned-char) against the compiler's own
    predefined values, the types the standard gives each macro, the printf
    and scanf specifiers against the compiler's format checking, and the
-   library's error numbers.  The run checks what needs the library. */
+   library's error numbers.  The run checks what needs the library or the
+   floating-point unit: float.h's limits are exact even where constants
+   are evaluated in extended precision, FLT_ROUNDS follows fesetround, the
+   classification macros and the quiet comparisons. */
 
 /* A program may use ordinary words as macro names; the headers name their
    parameters with reserved words, so these break nothing. */
 #define a oops(
 #define b oops(
-#define c oops(
-#define n oops(
-#define s oops(
-#define t oops(
 #define buffer oops(
+#define c oops(
+#define control_word oops(
 #define count oops(
+#define cw oops(
+#define data oops(
 #define dst oops(
 #define end oops(
+#define env oops(
+#define excepts oops(
+#define exponent oops(
 #define file oops(
+#define flags oops(
 #define format oops(
+#define handle oops(
+#define held oops(
+#define integral oops(
 #define key oops(
 #define line oops(
+#define mask oops(
+#define mode oops(
+#define n oops(
 #define name oops(
+#define new_word oops(
+#define offset oops(
+#define opcode oops(
+#define origin oops(
+#define position oops(
+#define raised oops(
+#define round oops(
+#define s oops(
 #define size oops(
 #define src oops(
 #define status oops(
+#define status_word oops(
+#define stream oops(
 #define string oops(
+#define sw oops(
+#define t oops(
 #define value oops(
 #define wc oops(
+#define x oops(
+#define y oops(
+#define z oops(
 
 #include <assert.h>
 #include <ctype.h>
 #include <errno.h>
+#include <fenv.h>
+#include <float.h>
 #include <inttypes.h>
 #include <iso646.h>
 #include <limits.h>
 #include <locale.h>
+#ifdef __STRICT_ANSI__
+#include <math.h>
+#else
+/* Outside the strict modes math.h also has the library's records, whose
+   members are named x, y and name: only there those words may not be
+   macros. */
+#undef name
+#undef x
+#undef y
+#include <math.h>
+#define name oops(
+#define x oops(
+#define y oops(
+#endif
 #include <setjmp.h>
 #include <signal.h>
 #include <stdalign.h>
@@ -45,6 +89,7 @@
 #include <stdbool.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <stdnoreturn.h>
 #include <string.h>
@@ -57,25 +102,50 @@
 
 #undef a
 #undef b
-#undef c
-#undef n
-#undef s
-#undef t
 #undef buffer
+#undef c
+#undef control_word
 #undef count
+#undef cw
+#undef data
 #undef dst
 #undef end
+#undef env
+#undef excepts
+#undef exponent
 #undef file
+#undef flags
 #undef format
+#undef handle
+#undef held
+#undef integral
 #undef key
 #undef line
+#undef mask
+#undef mode
+#undef n
 #undef name
+#undef new_word
+#undef offset
+#undef opcode
+#undef origin
+#undef position
+#undef raised
+#undef round
+#undef s
 #undef size
 #undef src
 #undef status
+#undef status_word
+#undef stream
 #undef string
+#undef sw
+#undef t
 #undef value
 #undef wc
+#undef x
+#undef y
+#undef z
 
 #include "program_test.h"
 
@@ -202,6 +272,66 @@ CHECK(alignof(int) == 4 && alignof(char) == 1);
 CHECK((1 and 2) == 1 && (0 or 3) == 1 && (6 bitand 3) == 2 && (6 bitor 3) == 7 && (6 xor 3) == 5 && compl 0 == -1);
 CHECK(not 0 && (1 not_eq 2));
 
+/* stdio.h: the library's values, each usable in #if. */
+CHECK(SAME_TYPE(TYPE_OF(EOF), int) && EOF == -1 && BUFSIZ == 4096 && FOPEN_MAX == 20 && FILENAME_MAX == 260);
+CHECK(L_tmpnam == 260 && TMP_MAX == 32767 && SEEK_SET == 0 && SEEK_CUR == 1 && SEEK_END == 2);
+CHECK(_IOFBF == 1 && _IOLBF == 2 && _IONBF == 3 && sizeof(FILE) == 140 && sizeof(fpos_t) == 8);
+CHECK(SAME_TYPE(TYPE_OF(stdin), FILE *) && SAME_TYPE(TYPE_OF(stdout), FILE *) && SAME_TYPE(TYPE_OF(stderr), FILE *));
+#if EOF >= 0 || BUFSIZ < 256 || FOPEN_MAX < 8 || FILENAME_MAX < 1 || L_tmpnam < 1 || TMP_MAX < 25 || \
+    SEEK_SET == SEEK_CUR || SEEK_CUR == SEEK_END || _IOFBF == _IOLBF || _IOLBF == _IONBF
+#error "a stdio.h value is wrong in #if"
+#endif
+
+/* float.h: the integer characteristics are the compiler's, usable in #if;
+   the floating ones have their types (their values are checked at run
+   time, as floating comparisons are not constant expressions). */
+CHECK(FLT_RADIX == __FLT_RADIX__ && FLT_MANT_DIG == __FLT_MANT_DIG__ && FLT_DIG == __FLT_DIG__);
+CHECK(FLT_MIN_EXP == __FLT_MIN_EXP__ && FLT_MAX_EXP == __FLT_MAX_EXP__);
+CHECK(FLT_MIN_10_EXP == __FLT_MIN_10_EXP__ && FLT_MAX_10_EXP == __FLT_MAX_10_EXP__);
+CHECK(DBL_MANT_DIG == __DBL_MANT_DIG__ && DBL_DIG == __DBL_DIG__ && DBL_MIN_EXP == __DBL_MIN_EXP__);
+CHECK(DBL_MAX_EXP == __DBL_MAX_EXP__ && DBL_MIN_10_EXP == __DBL_MIN_10_EXP__ && DBL_MAX_10_EXP == __DBL_MAX_10_EXP__);
+CHECK(LDBL_MANT_DIG == __LDBL_MANT_DIG__ && LDBL_DIG == __LDBL_DIG__ && LDBL_MIN_EXP == __LDBL_MIN_EXP__);
+CHECK(LDBL_MAX_EXP == __LDBL_MAX_EXP__ && LDBL_MIN_10_EXP == __LDBL_MIN_10_EXP__ && LDBL_MAX_10_EXP == __LDBL_MAX_10_EXP__);
+CHECK(FLT_EVAL_METHOD == __FLT_EVAL_METHOD__ && DECIMAL_DIG == __DECIMAL_DIG__);
+CHECK(SAME_TYPE(TYPE_OF(FLT_EPSILON), float) && SAME_TYPE(TYPE_OF(FLT_MIN), float) && SAME_TYPE(TYPE_OF(FLT_MAX), float));
+CHECK(SAME_TYPE(TYPE_OF(DBL_EPSILON), double) && SAME_TYPE(TYPE_OF(DBL_MIN), double) && SAME_TYPE(TYPE_OF(DBL_MAX), double));
+CHECK(SAME_TYPE(TYPE_OF(LDBL_EPSILON), long double) && SAME_TYPE(TYPE_OF(LDBL_MIN), long double));
+CHECK(SAME_TYPE(TYPE_OF(LDBL_MAX), long double) && SAME_TYPE(TYPE_OF(FLT_ROUNDS), int));
+#if FLT_RADIX != 2 || FLT_MANT_DIG != 24 || DBL_MANT_DIG != 53 || LDBL_MANT_DIG != 64 || DBL_MAX_EXP != 1024 || \
+    LDBL_MIN_EXP != -16381 || DECIMAL_DIG != 21 || FLT_EVAL_METHOD != 2
+#error "a float.h value is wrong in #if"
+#endif
+#if __STDC_VERSION__ >= 201112L
+CHECK(FLT_DECIMAL_DIG == __FLT_DECIMAL_DIG__ && DBL_DECIMAL_DIG == __DBL_DECIMAL_DIG__);
+CHECK(LDBL_DECIMAL_DIG == __LDBL_DECIMAL_DIG__ && FLT_HAS_SUBNORM == 1 && DBL_HAS_SUBNORM == 1 && LDBL_HAS_SUBNORM == 1);
+CHECK(SAME_TYPE(TYPE_OF(FLT_TRUE_MIN), float) && SAME_TYPE(TYPE_OF(DBL_TRUE_MIN), double));
+CHECK(SAME_TYPE(TYPE_OF(LDBL_TRUE_MIN), long double));
+#endif
+
+/* math.h: the macros' types; float_t and double_t are the evaluation
+   format (long double: the x87 unit's). */
+CHECK(SAME_TYPE(TYPE_OF(HUGE_VAL), double) && SAME_TYPE(TYPE_OF(HUGE_VALF), float));
+CHECK(SAME_TYPE(TYPE_OF(HUGE_VALL), long double) && SAME_TYPE(TYPE_OF(INFINITY), float) && SAME_TYPE(TYPE_OF(NAN), float));
+CHECK(SAME_TYPE(float_t, long double) && SAME_TYPE(double_t, long double));
+CHECK(FP_NAN != FP_INFINITE && FP_NAN != FP_ZERO && FP_NAN != FP_SUBNORMAL && FP_NAN != FP_NORMAL);
+CHECK(FP_INFINITE != FP_ZERO && FP_INFINITE != FP_SUBNORMAL && FP_INFINITE != FP_NORMAL);
+CHECK(FP_ZERO != FP_SUBNORMAL && FP_ZERO != FP_NORMAL && FP_SUBNORMAL != FP_NORMAL);
+CHECK(math_errhandling == MATH_ERRNO && MATH_ERRNO == 1 && MATH_ERREXCEPT == 2);
+#if FP_NAN == FP_NORMAL || !(math_errhandling & MATH_ERRNO)
+#error "a math.h value is wrong in #if"
+#endif
+
+/* fenv.h: the x87 unit's own bits, so that a flag set is a status word
+   bit and a rounding mode a control word field. */
+CHECK(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08 && FE_UNDERFLOW == 0x10 && FE_INEXACT == 0x20);
+CHECK((FE_ALL_EXCEPT & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT)) ==
+      (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT));
+CHECK(FE_TONEAREST == 0 && FE_DOWNWARD == 0x400 && FE_UPWARD == 0x800 && FE_TOWARDZERO == 0xC00);
+CHECK(sizeof(fenv_t) == 28 && sizeof(fexcept_t) == 2 && SAME_TYPE(TYPE_OF(FE_DFL_ENV), const fenv_t *));
+#if FE_ALL_EXCEPT < FE_INEXACT || FE_TONEAREST == FE_UPWARD || FE_DOWNWARD == FE_TOWARDZERO
+#error "a fenv.h value is wrong in #if"
+#endif
+
 /* printf and scanf specifiers: the compiler's format checks see each one
    with its type (a wrong length is a -Wformat error under -Werror). */
 static __attribute__((format(printf, 1, 2))) int check_printf(const char *f, ...) { return f[0]; }
@@ -263,30 +393,145 @@ static int stricmp(int x) { return x + 1; }
 static int strdup(int x) { return x + 2; }
 static int wcwidth(int x) { return x + 3; }
 static int strptime(int x) { return x + 4; }
+static int fileno(int x) { return x + 5; }
+static int fcloseall(int x) { return x + 6; }
+static int tempnam(int x) { return x + 7; }
+static int wcsnicmp(int x) { return x + 8; }
+static int wcswcs(int x) { return x + 9; }
 struct dtconv {
     int own;
 };
+typedef int MathErrorInfo;
+#define M_PI 3
+#define CW_DEFAULT 4
+#define EM_INVALID 5
 static int own_names(void) {
     struct dtconv d = {5};
-    return strrev(-1) + stricmp(0) + strdup(0) + wcwidth(0) + strptime(0) + d.own == 1 + 1 + 2 + 3 + 4 + 5;
+    MathErrorInfo m = M_PI + CW_DEFAULT + EM_INVALID;
+    return strrev(-1) + stricmp(0) + strdup(0) + wcwidth(0) + strptime(0) + d.own + fileno(0) + fcloseall(0) + m +
+               tempnam(0) + wcsnicmp(0) + wcswcs(0) ==
+           1 + 1 + 2 + 3 + 4 + 5 + 5 + 6 + 12 + 7 + 8 + 9;
 }
 #elif defined(_POSIX_C_SOURCE) && defined(__STRICT_ANSI__)
 /* A strict mode with _POSIX_C_SOURCE brings back the POSIX names, and
    only those. */
 static int stricmp(int x) { return x + 1; }
+static int fcloseall(int x) { return x + 2; }
 static int own_names(void) {
     char *(*duplicate)(const char *) = strdup;
     char *(*parse)(const char *, const char *, struct tm *) = strptime;
     int (*width)(wint_t) = wcwidth;
-    return duplicate != 0 && parse != 0 && width != 0 && stricmp(0) == 1 && isascii('a');
+    FILE *(*open_handle)(int, const char *) = fdopen;
+    return duplicate != 0 && parse != 0 && width != 0 && open_handle != 0 && stricmp(0) == 1 && fcloseall(0) == 2 &&
+           isascii('a') && fileno(stdout) == 1;
 }
 #else
 static int own_names(void) {
     int (*compare)(const char *, const char *) = stricmp;
     char *(*reverse)(char *) = strrev;
-    return compare != 0 && reverse != 0 && CLK_TCK == CLOCKS_PER_SEC;
+    /* The names without the underscore are the same functions. */
+    int (*handle_of)(FILE *) = fileno;
+    int (*close_all)(void) = fcloseall;
+    char *(*temporary_name)(const char *, const char *) = tempnam;
+    int (*remove_temporaries)(void) = rmtmp;
+    MathErrorInfo *info = 0;
+    return compare != 0 && reverse != 0 && CLK_TCK == CLOCKS_PER_SEC && handle_of == _fileno && close_all == _fcloseall &&
+           temporary_name == _tempnam && remove_temporaries == _rmtmp &&
+           fileno(stderr) == 2 && info == 0 && CW_DEFAULT == 0x037F && M_PI > 3.14;
 }
 #endif
+
+/* float.h's values are the exact ones even where constants are evaluated
+   in extended precision (the strict modes): each is compared with the
+   compiler's own and with its hexadecimal form. */
+static int check_float_values(void) {
+    volatile float f_max = FLT_MAX, f_min = FLT_MIN, f_epsilon = FLT_EPSILON, sum;
+    volatile double d_max = DBL_MAX, d_min = DBL_MIN, d_epsilon = DBL_EPSILON;
+    volatile long double l_max = LDBL_MAX, l_min = LDBL_MIN, l_epsilon = LDBL_EPSILON;
+    int ok = FLT_MAX == __FLT_MAX__ && FLT_MIN == __FLT_MIN__ && FLT_EPSILON == __FLT_EPSILON__;
+    ok &= DBL_MAX == __DBL_MAX__ && DBL_MIN == __DBL_MIN__ && DBL_EPSILON == __DBL_EPSILON__;
+    ok &= LDBL_MAX == __LDBL_MAX__ && LDBL_MIN == __LDBL_MIN__ && LDBL_EPSILON == __LDBL_EPSILON__;
+    ok &= f_max == FLT_MAX && f_min == FLT_MIN && f_epsilon == FLT_EPSILON;
+    ok &= d_max == DBL_MAX && d_min == DBL_MIN && d_epsilon == DBL_EPSILON;
+    ok &= l_max == LDBL_MAX && l_min == LDBL_MIN && l_epsilon == LDBL_EPSILON;
+    ok &= FLT_MAX == 0x1.fffffep127f && FLT_MIN == 0x1p-126f && FLT_EPSILON == 0x1p-23f;
+    ok &= DBL_MAX == 0x1.fffffffffffffp1023 && DBL_MIN == 0x1p-1022 && DBL_EPSILON == 0x1p-52;
+    ok &= LDBL_MAX == 0xf.fffffffffffffffp16380L && LDBL_MIN == 0x1p-16382L && LDBL_EPSILON == 0x1p-63L;
+    /* Stored, the sums are rounded to float (a cast is not, outside the
+       strict modes). */
+    sum = 1.0f + f_epsilon;
+    ok &= sum != 1.0f;
+    sum = 1.0f + f_epsilon / 2;
+    ok &= sum == 1.0f;
+#if __STDC_VERSION__ >= 201112L
+    ok &= FLT_TRUE_MIN == 0x1p-149f && DBL_TRUE_MIN == 0x1p-1074 && LDBL_TRUE_MIN == 0x1p-16445L;
+    ok &= FLT_TRUE_MIN == __FLT_DENORM_MIN__ && DBL_TRUE_MIN == __DBL_DENORM_MIN__ && LDBL_TRUE_MIN == __LDBL_DENORM_MIN__;
+#endif
+    return ok;
+}
+
+/* FLT_ROUNDS follows fesetround; the rounding mode changes results. */
+static int check_rounding(void) {
+    static const struct {
+        int mode, flt_rounds;
+        double third; /* 1/3 in double, rounded in the mode */
+    } modes[] = {{FE_TONEAREST, 1, 0x1.5555555555555p-2},
+                 {FE_DOWNWARD, 3, 0x1.5555555555555p-2},
+                 {FE_UPWARD, 2, 0x1.5555555555556p-2},
+                 {FE_TOWARDZERO, 0, 0x1.5555555555555p-2}};
+    volatile double one = 1, three = 3, third;
+    int ok = FLT_ROUNDS == 1 && fegetround() == FE_TONEAREST;
+    for (unsigned i = 0; i < sizeof modes / sizeof modes[0]; ++i) {
+        ok &= fesetround(modes[i].mode) == 0 && fegetround() == modes[i].mode && FLT_ROUNDS == modes[i].flt_rounds;
+        third = one / three;
+        ok &= third == modes[i].third;
+    }
+    ok &= fesetround(0x123) != 0 && fesetround(FE_TONEAREST) == 0 && FLT_ROUNDS == 1;
+    return ok;
+}
+
+/* The exception flags, and the classification macros for each type; the
+   quiet comparisons raise nothing for a NaN. */
+static int check_floating_classes(void) {
+    volatile double zero = 0, one = 1, nan = NAN, inf = INFINITY, tiny = DBL_MIN / 4;
+    volatile float f_nan = NAN, f_sub = FLT_MIN / 2;
+    volatile long double l_inf = HUGE_VALL, l_sub = LDBL_MIN / 8;
+    fexcept_t saved;
+    int ok;
+    feclearexcept(FE_ALL_EXCEPT);
+    ok = fetestexcept(FE_ALL_EXCEPT) == 0;
+    ok &= one / zero == HUGE_VAL && fetestexcept(FE_ALL_EXCEPT) == FE_DIVBYZERO;
+    ok &= fegetexceptflag(&saved, FE_ALL_EXCEPT) == 0 && saved == FE_DIVBYZERO;
+    feclearexcept(FE_DIVBYZERO);
+    ok &= !isless(nan, one) && !isgreater(nan, one) && !islessequal(one, nan) && !isgreaterequal(nan, nan);
+    ok &= !islessgreater(nan, one) && isunordered(nan, one) && !isunordered(one, zero) && isless(zero, one);
+    ok &= fetestexcept(FE_INVALID) == 0;
+    ok &= fesetexceptflag(&saved, FE_ALL_EXCEPT) == 0 && fetestexcept(FE_ALL_EXCEPT) == FE_DIVBYZERO;
+    feclearexcept(FE_ALL_EXCEPT);
+    ok &= fpclassify(nan) == FP_NAN && fpclassify(inf) == FP_INFINITE && fpclassify(zero) == FP_ZERO;
+    ok &= fpclassify(tiny) == FP_SUBNORMAL && fpclassify(one) == FP_NORMAL && fpclassify(f_sub) == FP_SUBNORMAL;
+    ok &= fpclassify(f_nan) == FP_NAN && fpclassify(l_sub) == FP_SUBNORMAL && fpclassify(l_inf) == FP_INFINITE;
+    ok &= isnan(nan) && isnan(f_nan) && !isnan(inf) && isinf(inf) && isinf(-inf) && isinf(l_inf) && !isinf(nan);
+    ok &= isfinite(one) && !isfinite(inf) && !isfinite(nan) && isnormal(one) && !isnormal(tiny) && !isnormal(zero);
+    ok &= signbit(-zero) && !signbit(zero) && signbit(-inf) && signbit(-(float)f_sub) && !signbit(l_inf);
+    ok &= HUGE_VAL == inf && HUGE_VALF == inf && HUGE_VALL == inf && nan != nan;
+    return ok;
+}
+
+/* stdio.h and wchar.h: the wide printf family under the standard names,
+   declared as functions. */
+static int check_streams(void) {
+    wchar_t text[16];
+    char narrow[16];
+    int (*wide_print)(wchar_t *, size_t, const wchar_t *, ...) = swprintf;
+    int number = 0;
+    int ok = wide_print == _swprintfansi && swprintf(text, 16, L"%d-%ls", 42, L"ab") == 5 && wcscmp(text, L"42-ab") == 0;
+    ok &= swscanf(L" 17", L"%d", &number) == 1 && number == 17;
+    ok &= swprintf(text, 3, L"%d", 12345) == -1;
+    ok &= snprintf(narrow, sizeof narrow, "%s%d", "x", 7) == 2 && strcmp(narrow, "x7") == 0;
+    ok &= fflush(stdout) == 0 && ferror(stdout) == 0;
+    return ok;
+}
 
 static int sum_arguments(int first, ...) {
     va_list ap, copy;
@@ -407,6 +652,11 @@ int main(void) {
 #include <assert.h>
     assert(ok);
     report("arguments, jumps and assert", ok);
+
+    report("float.h values", check_float_values());
+    report("rounding", check_rounding());
+    report("classes and exceptions", check_floating_classes());
+    report("wide formats", check_streams());
 
 #if __STDC_VERSION__ >= 201112L
     report("atomics", check_atomics());
