@@ -30,6 +30,17 @@ bool join(char *result, const char *directory, std::size_t length, const char *n
     return true;
 }
 
+// Whether name holds a wildcard.  The directory search would match a
+// pattern against the files and report the pattern itself as the found
+// name, which names no file; such a name is found nowhere, as in the
+// current directory.  ('*' and '?' are never the second byte of a
+// double-byte character.)
+bool is_pattern(const char *name) {
+    for (const char *p = name; *p != '\0'; ++p)
+        if (*p == '*' || *p == '?') return true;
+    return false;
+}
+
 }  // namespace
 
 void _searchenv(const char *name, const char *variable, char *result) {
@@ -47,7 +58,7 @@ void _searchenv(const char *name, const char *variable, char *result) {
         set_os_error(rc);
         return;
     }
-    const char *list = variable != nullptr ? getenv(variable) : nullptr;
+    const char *list = variable != nullptr && !is_pattern(name) ? getenv(variable) : nullptr;
     if (list == nullptr) return;
     for (const char *p = list; *p != '\0';) {
         const char *end = p;

@@ -90,6 +90,20 @@ bool free_runs(MemoryFile *m, MemoryChunk *stop) {
     return ok;
 }
 
+// Gives back the blocks after the first `count` (the file's lock held, no
+// stream placed beyond them, none of them written), so that an extension that
+// ran out of memory leaves the file as it was.
+void drop_blocks_after(MemoryFile *m, std::uint32_t count, std::uint32_t last_used) {
+    MemoryChunk *keep = m->chunks;
+    while (keep->first_index >= count) keep = keep->older;
+    free_runs(m, keep);
+    keep->carved = count - keep->first_index;
+    m->last = keep->base + (keep->carved - 1);
+    m->last->next = nullptr;
+    m->block_count = count;
+    m->last_used = last_used;
+}
+
 // Back to one empty block (the file's lock held, nobody has it open).
 bool truncate(MemoryFile *m) {
     MemoryChunk *oldest = m->chunks;
@@ -383,8 +397,11 @@ int memory_stream_seek(FILE *f, long offset, int origin) {
             stream_fail(f, kErrBadSeek);
             return -1;
         }
+        std::uint32_t had_blocks = m->block_count;
+        std::uint32_t had_used = m->last_used;
         while (m->block_count <= index) {
             if (!append_block(m)) {
+                drop_blocks_after(m, had_blocks, had_used);
                 stream_fail(f, kErrNoMemory);
                 return -1;
             }

@@ -259,6 +259,12 @@ TEST_F(Directories, SearchEnvLooksInTheCurrentDirectoryThenTheList) {
     EXPECT_EQ(std::string(result), "");
     vrx::_searchenv("nothing", "VRXTESTPATH", result);
     EXPECT_EQ(std::string(result), "");
+    // A pattern names no file: neither the list nor the current directory
+    // gives it back as found.
+    for (const char *pattern : {"*.exe", "too?.exe", "t*", "loca?"}) {
+        vrx::_searchenv(pattern, "VRXTESTPATH", result);
+        EXPECT_EQ(std::string(result), "") << pattern;
+    }
     vrx::_searchenv("nothing", "VRXUNSET", result);
     EXPECT_EQ(std::string(result), "");
     *vrx::xdata::_environ = saved;

@@ -1,6 +1,11 @@
 // Memory files: blocks and length, streams sharing one file, truncation and
 // extension, positions and their records, temporary memory streams, remove
 // and rename for memory and disk files.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -167,6 +172,46 @@ TEST_F(MemoryFiles, SeekingAndExtending) {
     EXPECT_EQ(error_number(), 22);
     EXPECT_EQ(vrx::fclose(f), 0);
     EXPECT_EQ(vrx::memory_file_length(file("x")), 10000u);
+}
+
+// An extension that runs out of memory fails and leaves the file as it was:
+// its length, its blocks and the memory they took. The child process runs
+// under an address space limit (not under the address sanitizer, whose
+// shadow memory such a limit breaks).
+TEST_F(MemoryFiles, ExtensionOutOfMemoryLeavesTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address space limit breaks the address sanitizer";
+#else
+    vrx::FILE *f = mem("grow", "w+b");
+    ASSERT_EQ(vrx::fwrite("0123456789", 1, 10, f), 10u);
+    ASSERT_EQ(vrx::fseek(f, 3 * 4088, 0), 0);  // the first run's blocks
+    ASSERT_EQ(vrx::fputs("end", f), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        unsigned long pages = 0;
+        std::FILE *statm = std::fopen("/proc/self/statm", "r");
+        if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) _exit(10);
+        std::fclose(statm);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = pages * 4096ul + (48ul << 20);
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(11);
+        vrx::MemoryFile *m = file("grow");
+        if (vrx::fseek(f, 256l << 20, 0) != -1 || error_number() != 13) _exit(12);
+        if (vrx::memory_file_length(m) != 3 * 4088 + 3 || m->block_count != 4) _exit(13);
+        vrx::clearerr(f);
+        // The memory came back: a smaller extension fits.
+        if (vrx::fseek(f, 24l << 20, 0) != 0 || vrx::memory_file_length(m) != (24ul << 20)) _exit(14);
+        if (vrx::fseek(f, 3 * 4088, 0) != 0 || vrx::fgetc(f) != 'e') _exit(15);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(vrx::fclose(f), 0);
+    EXPECT_EQ(vrx::remove("grow"), 0);
+#endif
 }
 
 // ftell and fseek find a block from its run of blocks, never by walking
