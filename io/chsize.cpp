@@ -84,6 +84,11 @@ long _filelength(int fd) {
             set_os_error(rc);
         return -1;
     }
+    if (size > 0x7FFFFFFFu) {
+        // A larger file than a long can give: not a negative length.
+        set_os_error(PLAT_ERROR_INVALID_PARAMETER);
+        return -1;
+    }
     return static_cast<long>(size);
 }
 

@@ -36,6 +36,12 @@ void thread_start(std::uint32_t parameter) {
 int _beginthreadex(ThreadStartRoutine start, void *stack, unsigned stack_size, void *argument,
                    unsigned long flags, unsigned long *thread_id) {
     (void)stack;  // the system allocates every thread's stack
+    if (start == nullptr) {
+        // Refused before anything exists: the thread would only run into
+        // address 0.
+        set_errno(kErrnoInvalidArgument);
+        return -1;
+    }
     auto *record = static_cast<ThreadStartRecord *>(_umalloc(*xdata::_reg_heap, sizeof(ThreadStartRecord)));
     if (record == nullptr) internal_error(FatalSite::kBeginthreadRecord);
     record->start = start;

@@ -174,6 +174,7 @@ using namespace vrxplat;
 // - a share field of 0 counts as deny-write.
 // - a new file with the read-only attribute gets mode 0444, any other 0666,
 //   both less the umask.
+// - an existing file with the read-only attribute opens for reading only.
 PLAT_EXPORT plat_rc DosOpen(const char *name, plat_handle *handle, uint32_t *action_taken,
                             uint32_t initial_size, uint32_t attributes, uint32_t open_flags,
                             uint32_t open_mode, void *ea_buffer) {
@@ -216,6 +217,10 @@ PLAT_EXPORT plat_rc DosOpen(const char *name, plat_handle *handle, uint32_t *act
             if (if_exists == 0) return PLAT_ERROR_OPEN_FAILED;
             if (share_conflict(st.st_dev, st.st_ino, access, share)) return PLAT_ERROR_SHARING_VIOLATION;
             bool replace = if_exists == 2 && !S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode);
+            // The read-only attribute refuses writing and replacing for every
+            // user: the host would let the superuser through.
+            if (S_ISREG(st.st_mode) && (attributes_of(st) & PLAT_FILE_READONLY) && (writes(access) || replace))
+                return PLAT_ERROR_ACCESS_DENIED;
             // Opening a pipe waits for its other end: not under the handle
             // lock, which every open and close of the process needs meanwhile.
             if (S_ISFIFO(st.st_mode)) fd = lock.without([&] { return open(r.host, flags); });
@@ -294,6 +299,24 @@ PLAT_EXPORT plat_rc DosRead(plat_handle handle, void *buffer, uint32_t count, ui
     }
 }
 
+namespace {
+// Whether `count` bytes written at the handle's position (its end when it
+// appends) leave the file within the largest size a 32-bit position gives.
+bool within_file_limit(int fd, uint32_t count) {
+    if (count == 0) return true;
+    int fl = fcntl(fd, F_GETFL);
+    off_t at;
+    if (fl >= 0 && (fl & O_APPEND)) {
+        struct stat st;
+        at = fstat(fd, &st) == 0 ? st.st_size : -1;
+    } else {
+        at = lseek(fd, 0, SEEK_CUR);
+    }
+    if (at < 0) return true;  // the write itself reports the fault
+    return static_cast<int64_t>(at) + count <= kLargestFileSize;
+}
+}  // namespace
+
 // A write that stops early (a full disk, a signal after some bytes) reports
 // success with the count written; the caller decides what a short count means.
 // Writing to a pipe without a reader gives 109 instead of SIGPIPE.
@@ -312,6 +335,13 @@ PLAT_EXPORT plat_rc DosWrite(plat_handle handle, const void *buffer, uint32_t co
         sigset_t pending;
         sigpending(&pending);
         was_pending = sigismember(&pending, SIGPIPE);
+    }
+    if (type == PLAT_HANDTYPE_FILE && !within_file_limit(fd, count)) {
+        // Past the largest size a 32-bit position expresses: nothing is
+        // written, as when the disk is full.
+        if (guard) pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
+        *actual = 0;
+        return PLAT_NO_ERROR;
     }
     const char *p = static_cast<const char *>(buffer);
     uint32_t done = 0;
@@ -355,7 +385,7 @@ PLAT_EXPORT plat_rc DosSetFilePtr(plat_handle handle, int32_t offset, uint32_t o
     }
     int64_t target = base + offset;
     if (target < 0) return PLAT_ERROR_NEGATIVE_SEEK;
-    if (target > 0xFFFFFFFFll) return PLAT_ERROR_INVALID_PARAMETER;
+    if (target > kLargestFileSize) return PLAT_ERROR_INVALID_PARAMETER;
     if (lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0) return rc_from_errno(errno);
     if (new_position != nullptr) *new_position = static_cast<uint32_t>(target);
     return PLAT_NO_ERROR;
@@ -366,6 +396,7 @@ PLAT_EXPORT plat_rc DosSetFileSize(plat_handle handle, uint32_t size) {
     int fl = fd < 0 ? -1 : fcntl(fd, F_GETFL);
     if (fl < 0) return PLAT_ERROR_INVALID_HANDLE;
     if ((fl & O_ACCMODE) == O_RDONLY) return PLAT_ERROR_ACCESS_DENIED;
+    if (size > kLargestFileSize) return PLAT_ERROR_DISK_FULL;
     if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
         if (errno == EINVAL) return PLAT_ERROR_ACCESS_DENIED;  // not a regular file
         return rc_from_errno(errno);

@@ -49,6 +49,9 @@ plat_rc missing_rc(const char *host_path);
 // ---------------------------------------------------------------- names
 
 enum { kMaxPath = 260, kMaxComponent = 255, kHostPathMax = 4096 };
+// The largest file size and position: the programs' positions are signed
+// 32-bit numbers.
+constexpr int64_t kLargestFileSize = 0x7FFFFFFF;
 
 struct Resolved {
     uint32_t drive;            // 1 for A:

@@ -110,6 +110,9 @@ PLAT_EXPORT plat_rc DosDelete(const char *path) {
     struct stat st;
     if (lstat(r.host, &st) != 0) return errno == ENOENT ? missing_rc(r.host) : rc_from_errno(errno);
     if (S_ISDIR(st.st_mode)) return PLAT_ERROR_ACCESS_DENIED;
+    // A read-only file is not deleted, whoever asks: the attribute has to be
+    // cleared first.
+    if (S_ISREG(st.st_mode) && (attributes_of(st) & PLAT_FILE_READONLY)) return PLAT_ERROR_ACCESS_DENIED;
     rc = denied_by_open(st);
     if (rc != 0) return rc;
     if (unlink(r.host) != 0) return rc_from_errno(errno);
@@ -172,6 +175,7 @@ plat_rc copy_tree(const char *from, const char *to, uint32_t option, int depth) 
         bool exists = stat(to, &tst) == 0;
         if (exists && S_ISDIR(tst.st_mode)) return PLAT_ERROR_ACCESS_DENIED;
         if (exists && (option & 3) == 0) return PLAT_ERROR_ACCESS_DENIED;
+        if (exists && S_ISREG(tst.st_mode) && (attributes_of(tst) & PLAT_FILE_READONLY)) return PLAT_ERROR_ACCESS_DENIED;
         return copy_file(from, to, exists && (option & 2), st);
     }
     if (depth > 64) return PLAT_ERROR_FILENAME_EXCED_RANGE;

@@ -228,6 +228,34 @@ TEST_F(HandleIo, PositionsAndEndOfFile) {
     EXPECT_EQ(error_number(), 43);
 }
 
+// A file larger than a long position (made so by another program; sparse):
+// its length and a position past 2^31-1 are failures, never negative numbers.
+TEST_F(HandleIo, LargerFileThanALongGivesFailuresNotNegativeNumbers) {
+    dir_.write("big", "");
+    ASSERT_EQ(truncate64(path("big").c_str(), 0x80000010ll), 0);
+    int fd = vrx::_open(path("big").c_str(), kOpenReadWrite | kOpenBinary);
+    ASSERT_GE(fd, 0);
+    vrx::_CrtGetLocalData()->errno_value = 0;
+    EXPECT_EQ(vrx::_filelength(fd), -1);
+    EXPECT_EQ(error_number(), 60);
+    EXPECT_EQ(vrx::_CrtGetLocalData()->doserrno_value, 87u);
+    vrx::_CrtGetLocalData()->errno_value = 0;
+    EXPECT_EQ(vrx::_lseek(fd, 0, 2), -1);
+    EXPECT_EQ(error_number(), 60);
+    ASSERT_EQ(lseek64(fd, 0x80000000ll, SEEK_SET), 0x80000000ll);
+    vrx::_CrtGetLocalData()->errno_value = 0;
+    EXPECT_EQ(vrx::_tell(fd), -1);
+    EXPECT_EQ(error_number(), 60);
+    // Within the range everything still works, and writing there is refused
+    // only where it would pass the limit.
+    EXPECT_EQ(vrx::_lseek(fd, 0x7ffffffe, 0), 0x7ffffffe);
+    EXPECT_EQ(vrx::_write(fd, "ab", 2), -1);
+    EXPECT_EQ(error_number(), 45);
+    EXPECT_EQ(vrx::_chsize(fd, 16), 0);
+    EXPECT_EQ(vrx::_filelength(fd), 16);
+    vrx::_close(fd);
+}
+
 TEST_F(HandleIo, ChsizeFillsWithZerosAndKeepsThePosition) {
     dir_.write("c", "abc");
     int fd = vrx::_open(path("c").c_str(), kOpenReadWrite | kOpenBinary);

@@ -82,6 +82,67 @@ TEST_F(Files, CreateWithInitialSizeAndReadOnlyAttribute) {
     DosClose(h);
 }
 
+// The read-only attribute holds for every user, the superuser too (whom the
+// host's permission bits let through): no writing, replacing, deleting, or
+// copying over the file.
+TEST_F(Files, ReadOnlyFileRefusesWritingWhoeverAsks) {
+    make_file("ro", "keep");
+    ASSERT_EQ(chmod(host("ro").c_str(), 0444), 0);
+    make_file("src", "other");
+    plat_handle h;
+    uint32_t action;
+    struct Case {
+        uint32_t flags, mode;
+        plat_rc rc;
+    } cases[] = {
+        {PLAT_OPEN_ACTION_OPEN_IF_EXISTS, PLAT_OPEN_ACCESS_WRITEONLY | PLAT_OPEN_SHARE_DENYNONE, PLAT_ERROR_ACCESS_DENIED},
+        {PLAT_OPEN_ACTION_OPEN_IF_EXISTS, kRW | PLAT_OPEN_SHARE_DENYNONE, PLAT_ERROR_ACCESS_DENIED},
+        {PLAT_OPEN_ACTION_REPLACE_IF_EXISTS, kRW | PLAT_OPEN_SHARE_DENYNONE, PLAT_ERROR_ACCESS_DENIED},
+        {PLAT_OPEN_ACTION_REPLACE_IF_EXISTS, PLAT_OPEN_SHARE_DENYNONE, PLAT_ERROR_ACCESS_DENIED},
+        {PLAT_OPEN_ACTION_OPEN_IF_EXISTS, PLAT_OPEN_SHARE_DENYNONE, 0},  // reading is fine
+    };
+    for (const Case &c : cases) {
+        plat_rc rc = open("ro", c.flags, c.mode, &h, &action);
+        EXPECT_EQ(rc, c.rc) << c.flags << " " << c.mode;
+        if (rc == 0) DosClose(h);
+    }
+    EXPECT_EQ(DosCopy(sys("src").c_str(), sys("ro").c_str(), 1), uint32_t(PLAT_ERROR_ACCESS_DENIED));
+    EXPECT_EQ(DosDelete(sys("ro").c_str()), uint32_t(PLAT_ERROR_ACCESS_DENIED));
+    EXPECT_EQ(DosForceDelete(sys("ro").c_str()), uint32_t(PLAT_ERROR_ACCESS_DENIED));
+    EXPECT_EQ(host_size("ro"), 4);
+    // Without the attribute, all of it works again.
+    ASSERT_EQ(chmod(host("ro").c_str(), 0644), 0);
+    ASSERT_EQ(open("ro", PLAT_OPEN_ACTION_REPLACE_IF_EXISTS, kRW | PLAT_OPEN_SHARE_DENYNONE, &h, &action), 0u);
+    DosClose(h);
+    EXPECT_EQ(DosDelete(sys("ro").c_str()), 0u);
+}
+
+// Positions and sizes stop at 2^31-1 bytes: a write, size or seek past it
+// fails and changes nothing, and a larger file's end is not reported as a
+// position.  (A sparse file: no disk space is used.)
+TEST_F(Files, NothingPastTheLargestPosition) {
+    plat_handle h;
+    uint32_t action, n = 99, pos = 0;
+    ASSERT_EQ(open("big", kOpenOrCreate, kRW | PLAT_OPEN_SHARE_DENYNONE, &h, &action), 0u);
+    ASSERT_EQ(DosSetFilePtr(h, 0x7FFFFFFE, PLAT_FILE_BEGIN, &pos), 0u);
+    ASSERT_EQ(DosWrite(h, "y", 1, &n), 0u);  // the last byte there can be
+    EXPECT_EQ(n, 1u);
+    EXPECT_EQ(host_size("big"), 0x7FFFFFFF);
+    EXPECT_EQ(DosWrite(h, "z", 1, &n), 0u);  // one more: nothing written
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(host_size("big"), 0x7FFFFFFF);
+    ASSERT_EQ(DosSetFilePtr(h, 0x7FFFFFF0, PLAT_FILE_BEGIN, &pos), 0u);
+    EXPECT_EQ(DosWrite(h, "0123456789abcdefg", 17, &n), 0u);  // would end one past
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(DosSetFilePtr(h, 1, PLAT_FILE_END, &pos), uint32_t(PLAT_ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DosSetFileSize(h, 0x80000000u), uint32_t(PLAT_ERROR_DISK_FULL));
+    EXPECT_EQ(host_size("big"), 0x7FFFFFFF);
+    // A file made larger by someone else: its end is no position.
+    ASSERT_EQ(truncate64(host("big").c_str(), 0x80000010ll), 0);
+    EXPECT_EQ(DosSetFilePtr(h, 0, PLAT_FILE_END, &pos), uint32_t(PLAT_ERROR_INVALID_PARAMETER));
+    DosClose(h);
+}
+
 TEST_F(Files, OpenErrors) {
     plat_handle h;
     uint32_t action;

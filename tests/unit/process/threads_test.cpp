@@ -141,6 +141,21 @@ TEST(BeginThread, FailureGivesMinusOneAndKeepsNothing) {
     EXPECT_EQ(heap_in_use(), before);  // the start record went back
 }
 
+TEST(BeginThread, NullStartRoutineIsRefusedBeforeAThreadExists) {
+    vrx_test::RuntimeUp up;
+    vrx::_CrtGetLocalData();
+    std::size_t before = heap_in_use();
+    unsigned long id = 12345;
+    vrx::_CrtGetLocalData()->errno_value = 0;
+    EXPECT_EQ(vrx::_beginthread(nullptr, nullptr, 0, nullptr), -1);
+    EXPECT_EQ(vrx::_CrtGetLocalData()->errno_value, 36);
+    vrx::_CrtGetLocalData()->errno_value = 0;
+    EXPECT_EQ(vrx::_beginthreadex(nullptr, nullptr, 0, nullptr, 0, &id), -1);
+    EXPECT_EQ(vrx::_CrtGetLocalData()->errno_value, 36);
+    EXPECT_EQ(id, 12345u);
+    EXPECT_EQ(heap_in_use(), before);
+}
+
 // 64 threads, each starting and ending short threads for a while, some
 // ending through _endthread and some by returning; none is waited for.
 std::atomic<int> g_children{0};

@@ -130,10 +130,8 @@ TEST_F(ScratchDir, ReadOnlyAttributeIsSetAndCleared) {
     std::uint32_t attributes = 0;
     ASSERT_EQ(vrx::_SysGetPathAttr(p.c_str(), &attributes), 0u);
     EXPECT_EQ(attributes & PLAT_FILE_READONLY, static_cast<std::uint32_t>(PLAT_FILE_READONLY));
-    if (geteuid() != 0) {  // the superuser writes read-only files anyway
-        std::uint32_t handle = 0, action = 0;
-        EXPECT_EQ(vrx::_SysOpenFile(kOpenExisting, kReadWrite, 0, p.c_str(), &handle, &action), 5u);
-    }
+    std::uint32_t handle = 0, action = 0;  // refused for the superuser too
+    EXPECT_EQ(vrx::_SysOpenFile(kOpenExisting, kReadWrite, 0, p.c_str(), &handle, &action), 5u);
     ASSERT_EQ(vrx::_SysSetPathAttr(p.c_str(), 0), 0u);
     ASSERT_EQ(vrx::_SysGetPathAttr(p.c_str(), &attributes), 0u);
     EXPECT_EQ(attributes & PLAT_FILE_READONLY, 0u);
