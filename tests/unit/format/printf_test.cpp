@@ -11,7 +11,7 @@
 // - '%.3s' of a null pointer prints "(nu" (the host prints nothing unless
 //   the precision holds "(null)").
 // - Length modifiers the library does not know ('j', 'z', 't', 'q', 'hh')
-//   make the specification literal text.
+//   make the whole conversion literal text.
 // - Floating digits: the first 15 significant digits of a double agree
 //   with the host's unless the exact value lies within the generator's
 //   uncertainty of a rounding boundary; beyond the source precision the
