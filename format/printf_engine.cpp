@@ -295,7 +295,7 @@ std::int64_t explicit_number(const Unit *&p) {
     return v;
 }
 
-// Parses one specification after its '%'.  False: not a valid one (p is
+// Parses one conversion after its '%'.  False: not a valid one (p is
 // then just after the character that made it invalid, or at the
 // terminator).
 template <class Unit>

@@ -155,7 +155,7 @@ void *Engine<Unit, Src>::argument(std::uint32_t number, VaList &args) {
     return pointers_[number];
 }
 
-// Parses one specification after its '%'.  False when the format ends
+// Parses one conversion after its '%'.  False when the format ends
 // inside it or names an argument beyond the limit.
 template <class Unit, class Src>
 bool Engine<Unit, Src>::parse_spec(const Unit *&p, Spec<Unit> &spec) {
