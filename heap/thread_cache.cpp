@@ -245,7 +245,6 @@ void *cache_refill_take(HeapRecord *heap, std::uint32_t n) {
         if (bin.head == nullptr) {
             std::uint32_t count = kCacheRefillBytes / length;
             if (count > kCacheRefillBlocks) count = kCacheRefillBlocks;
-            if (count == 0) count = 1;
             if (e->bytes + count * length > kCacheEntryBytes) count = 1;
             if (heap->root.size < count * length) count = heap->root.size / length;
             if (count > 1) {
@@ -287,7 +286,6 @@ bool cache_put(void *block) {
     auto *heap = reinterpret_cast<HeapRecord *>(owner);
     CacheEntry *e = entry_for(d, heap);
     if (e == nullptr || !entry_try_lock(e)) return false;
-    bool taken = false;
     if (e->heap == heap && e->paused == 0 && heap->head_magic == kHeapMagic) {
         std::uint32_t size = __atomic_load_n(&words[-2], __ATOMIC_RELAXED);
         std::uint32_t prev = __atomic_load_n(&words[-4], __ATOMIC_RELAXED);
@@ -316,15 +314,14 @@ bool cache_put(void *block) {
         if (sound && next != 0) sound = link_names(next, 0);
         // The size word settles a race with another free of the block.
         if (sound && claim_size_word(&words[-2], size, kCachedMark | length)) {
-            CacheBin &bin = e->bins[class_of(length)];
+            std::uint32_t cls = class_of(length);
+            CacheBin &bin = e->bins[cls];
             auto *h = reinterpret_cast<ListedHeader *>(start);
             set_link(h, bin.head);
             bin.head = h;
             ++bin.count;
             e->bytes += length;
             ++e->frees;
-            taken = true;
-            std::uint32_t cls = class_of(length);
             bool over = bin.count > kCacheBinBlocks || bin.count * length > kCacheBinBytes ||
                         e->bytes > kCacheEntryBytes;
             entry_unlock(e);
@@ -342,7 +339,7 @@ bool cache_put(void *block) {
         }
     }
     entry_unlock(e);
-    return taken;
+    return false;
 }
 
 namespace {

@@ -35,6 +35,7 @@ inline constexpr std::uint32_t kCacheRefillBlocks = 8;
 inline constexpr unsigned kCacheEntries = 4;
 inline constexpr std::uint32_t kCacheLinkKey = 0xCAC4EB1Du;
 static_assert(kCacheClasses == 63);
+static_assert(kCacheRefillBytes / kCacheMaxLength >= 1);  // a refill of the longest class takes a block at least
 static_assert(listed_length(kCacheMaxLength - 16) == kCacheMaxLength && listed_length(1) == kCacheMinLength);
 
 struct CacheBin {

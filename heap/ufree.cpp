@@ -15,10 +15,10 @@ void _ufree(void *block) {
             return;
         }
     }
-    {
-        DeferralScope deferral;
-        if (cache_put(block)) return;
-    }
+    // One scope for the cache's way and the locked way after it: the lock
+    // guard's own scope inside it is a look at the thread block.
+    DeferralScope deferral;
+    if (cache_put(block)) return;
     HeapRecord *heap = header_heap(block);
     if (!heap_is_live(heap)) return;
     LockGuard guard(heap_lock_of(heap), FatalSite::kFreeRequest, FatalSite::kFreeRelease);

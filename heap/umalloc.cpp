@@ -8,13 +8,15 @@
 
 namespace vrx {
 
+static_assert(sizeof(std::size_t) == sizeof(std::uint32_t), "a request's size is one 32-bit word");
+
 void *_umalloc(HeapRecord *heap, std::size_t size) {
     if (size == 0) return nullptr;
-    std::uint32_t n = static_cast<std::uint32_t>(size);
+    std::uint32_t n = size;
     // The runtime heap lives as long as the library, so its pool range can
     // be read before anything else: pool requests skip the caches' look-up.
     bool pool_request = heap == default_heap_override && in_pool_range(heap, n);
-    if (n == size && !pool_request) {
+    if (!pool_request) {
         DeferralScope deferral;
         if (void *cached = cache_take(heap, n)) return cached;
     }
@@ -22,9 +24,7 @@ void *_umalloc(HeapRecord *heap, std::size_t size) {
     LockGuard guard(heap_lock_of(heap), FatalSite::kMallocRelease);
     if (!guard.held() || heap->head_magic != kHeapMagic) return nullptr;
     if (!in_pool_range(heap, n)) {
-        if (n == size) {
-            if (void *cached = cache_refill_take(heap, n)) return cached;
-        }
+        if (void *cached = cache_refill_take(heap, n)) return cached;
         return large_alloc(heap, n, false);
     }
     void *result = pool_pop(heap, n);
