@@ -18,6 +18,13 @@ constexpr char kCtrlZ = 26;
 
 inline std::uint32_t min_u32(std::uint32_t a, std::uint32_t b) { return a < b ? a : b; }
 
+// The most one system read or write moves; a larger transfer goes in parts.
+constexpr std::uint32_t kLargestTransfer = 0x7FFFF000u;
+
+inline std::uint32_t transfer_part(std::size_t left) {
+    return left > kLargestTransfer ? kLargestTransfer : static_cast<std::uint32_t>(left);
+}
+
 void set_eof(FILE *f) {
     f->_status |= kStatusEof;
     set_errno(kErrEndOfFile);
@@ -431,9 +438,8 @@ std::size_t stream_read_unlocked(FILE *f, void *data, std::size_t count) {
                 f->_available = 0;
                 f->_removed_cr = 0;
             }
-            std::uint32_t got = f->_text ? read_direct(f, dst + done, chunk)
-                                        : stream_raw_read(f, dst + done, static_cast<std::uint32_t>(
-                                                                             left < 0x7FFFF000u ? left : 0x7FFFF000u));
+            std::uint32_t got =
+                f->_text ? read_direct(f, dst + done, chunk) : stream_raw_read(f, dst + done, transfer_part(left));
             if (got == 0) break;
             done += got;
             continue;
@@ -482,7 +488,7 @@ std::size_t stream_write_unlocked(FILE *f, const void *data, std::size_t count) 
         f->_available = 0;
         std::size_t done = 0;
         while (done < count) {
-            std::uint32_t part = count - done > 0x7FFFF000u ? 0x7FFFF000u : static_cast<std::uint32_t>(count - done);
+            std::uint32_t part = transfer_part(count - done);
             std::uint32_t w = stream_physical_write(f, src + done, part);
             done += w;
             if (w != part) break;
@@ -504,7 +510,7 @@ std::size_t stream_write_unlocked(FILE *f, const void *data, std::size_t count) 
         std::size_t left = count - done;
         if (f->_held == 0 && left >= f->_buffer_size) {
             // A block of at least a buffer goes to the file without a copy.
-            std::uint32_t part = left > 0x7FFFF000u ? 0x7FFFF000u : static_cast<std::uint32_t>(left);
+            std::uint32_t part = transfer_part(left);
             if (f->_buffering == kBufferFull) part -= part % f->_buffer_size;
             std::uint32_t w = stream_physical_write(f, src + done, part);
             done += w;

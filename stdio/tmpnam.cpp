@@ -6,20 +6,16 @@
 #include "process/environment.h"
 #include "runtime/sys/sys.h"
 #include "stdio/temp_names.h"
+#include "string/digit_writer.h"
 #include "string/string_functions.h"
 
 namespace vrx {
 
+static_assert(kTempCounterRange <= 100000, "the counter's text is five digits");
+
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-void write_decimal(char *out, std::uint32_t value, int digits) {
-    for (int i = digits - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
-}
 
 }  // namespace
 
@@ -29,11 +25,8 @@ bool is_existing_directory(const char *path) {
 }
 
 void temp_process_digits(char out[3]) {
-    static const char kHex[] = "0123456789abcdef";
-    std::uint32_t pid = process_info.pid & 0xFFF;
-    out[0] = kHex[pid >> 8];
-    out[1] = kHex[(pid >> 4) & 0xF];
-    out[2] = kHex[pid & 0xF];
+    // Twelve bits: exactly three hex digits.
+    write_digits_backward(out + 3, static_cast<std::uint32_t>(process_info.pid & 0xFFF), 16, kLowerDigits, 3);
 }
 
 void temp_directory(char *out) {
@@ -79,7 +72,8 @@ bool temp_unique_name(const char *directory, const char *extension, char *out) {
     std::uint32_t start = runtime_globals.temp_name_counter % kTempCounterRange;
     std::uint32_t value = start;
     do {
-        write_decimal(digits, value, 5);
+        // value < kTempCounterRange: exactly five digits, zeros in front.
+        write_digits_backward(digits + 5, value, 10, kLowerDigits, 5);
         std::uint32_t next = (value + 1) % kTempCounterRange;
         if (!memory_file_exists(out)) {
             std::uint32_t rc = _SysFileExist(out);
