@@ -166,12 +166,7 @@ inline constexpr std::uint32_t kNumberTooLarge = static_cast<std::uint32_t>(kInt
 // Digits as a number, saturating at kNumberTooLarge.
 template <class Unit>
 std::uint32_t read_number(const Unit *&p) {
-    std::uint64_t v = 0;
-    for (; is_digit(*p); ++p) {
-        if (v < kNumberTooLarge) v = v * 10 + static_cast<std::uint32_t>(*p - '0');
-        if (v > kNumberTooLarge) v = kNumberTooLarge;
-    }
-    return static_cast<std::uint32_t>(v);
+    return read_decimal(p, kNumberTooLarge);
 }
 
 std::uint8_t type_of(char conversion, char modifier) {
