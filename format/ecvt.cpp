@@ -4,6 +4,7 @@
 #include "format/numeric.h"
 #include "heap/heap.h"
 #include "runtime/runtime_data.h"
+#include "string/digit_writer.h"
 
 namespace vrx {
 
@@ -85,15 +86,7 @@ char *_gcvt(double x, int n, char *buf) {
         *p++ = 'e';
         *p++ = exponent < 0 ? '-' : '+';
         unsigned magnitude = exponent < 0 ? static_cast<unsigned>(-exponent) : static_cast<unsigned>(exponent);
-        char text[8];
-        int length = 0;
-        do {
-            text[length++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (length < 2) text[length++] = '0';
-        while (length > 0) *p++ = text[--length];
-        *p = '\0';
+        write_unsigned(p, magnitude, 10, kLowerDigits, 2);
         return buf;
     }
     if (decpt == 0) *p++ = '0';

@@ -111,6 +111,18 @@ inline bool is_nan(const ExtendedParts &p) { return p.exponent == 0x7FFF && (p.m
 int generate_digits(long double x, const ExtendedParts &parts, int n, int mode, int *decpt, char *out,
                     int source_bits);
 
+// The decimal digits at p (a width or precision of a format, or an argument
+// index) as a number saturating at `limit`; p is left after the last digit.
+template <class Unit>
+std::uint32_t read_decimal(const Unit *&p, std::uint32_t limit) {
+    std::uint64_t v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        v = v * 10 + static_cast<std::uint32_t>(*p - '0');
+        if (v > limit) v = limit;
+    }
+    return static_cast<std::uint32_t>(v);
+}
+
 }  // namespace fmt
 }  // namespace vrx
 

@@ -166,12 +166,7 @@ inline constexpr std::uint32_t kNumberTooLarge = static_cast<std::uint32_t>(kInt
 // Digits as a number, saturating at kNumberTooLarge.
 template <class Unit>
 std::uint32_t read_number(const Unit *&p) {
-    std::uint64_t v = 0;
-    for (; is_digit(*p); ++p) {
-        if (v < kNumberTooLarge) v = v * 10 + static_cast<std::uint32_t>(*p - '0');
-        if (v > kNumberTooLarge) v = kNumberTooLarge;
-    }
-    return static_cast<std::uint32_t>(v);
+    return read_decimal(p, kNumberTooLarge);
 }
 
 std::uint8_t type_of(char conversion, char modifier) {
@@ -816,17 +811,14 @@ void Engine<Unit>::floating(const Item<Unit> &it, const Argument &a, std::int32_
     constexpr int kFixedDigitsMax = 23;
     char digits[kFixedDigitsMax + 2];
     int decpt = 0;
-    char exponent_text[8];
+    char exponent_text[2 + kDigitTextMax];
 
     auto add_exponent = [&](int exponent) {
         char *p = exponent_text;
         *p++ = upper ? 'E' : 'e';
         *p++ = exponent < 0 ? '-' : '+';
         unsigned e = exponent < 0 ? static_cast<unsigned>(-exponent) : static_cast<unsigned>(exponent);
-        if (e >= 1000) *p++ = static_cast<char>('0' + e / 1000 % 10);
-        if (e >= 100) *p++ = static_cast<char>('0' + e / 100 % 10);
-        *p++ = static_cast<char>('0' + e / 10 % 10);
-        *p++ = static_cast<char>('0' + e % 10);
+        p += write_unsigned(p, e, 10, kLowerDigits, 2);
         number.add(exponent_text, static_cast<std::uint32_t>(p - exponent_text));
     };
     // Fixed notation from digits whose point is at decpt: the integer part,

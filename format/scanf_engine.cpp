@@ -49,12 +49,7 @@ inline bool is_digit(Unit c) {
 // Digits as a number, saturating at the largest uint32.
 template <class Unit>
 std::uint32_t read_number(const Unit *&p) {
-    std::uint64_t v = 0;
-    for (; is_digit(*p); ++p) {
-        v = v * 10 + static_cast<std::uint32_t>(*p - '0');
-        if (v > kNoWidth) v = kNoWidth;
-    }
-    return static_cast<std::uint32_t>(v);
+    return read_decimal(p, kNoWidth);
 }
 
 inline bool is_space_unit(char c) { return locale_isspace(static_cast<unsigned char>(c)); }
