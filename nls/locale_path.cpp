@@ -12,6 +12,7 @@
 #include "nls/locale_path.h"
 
 #include "nls/char_tables.h"
+#include "string/digit_writer.h"
 #include "string/string_functions.h"
 
 namespace vrx {
@@ -61,15 +62,10 @@ bool safe_part(const char *s, unsigned n) {
 
 void put_code_page(PathWriter &w, std::uint32_t code_page) {
     // "QMT-%03i"
-    char digits[12];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + code_page % 10);
-        code_page /= 10;
-    } while (code_page != 0);
-    while (n < 3) digits[n++] = '0';
+    char digits[kDigitTextMax];
+    unsigned n = static_cast<unsigned>(write_unsigned(digits, code_page, 10, kLowerDigits, 3));
     w.put("QMT-");
-    while (n > 0) w.put(&digits[--n], 1, false);
+    w.put(digits, n, false);
 }
 
 }  // namespace

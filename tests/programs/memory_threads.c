@@ -5,8 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <vrx_sys.h>
-
-#define PER_THREAD 20000
+#include "thread_lines.h"
 
 static volatile int reader_ok = 1;
 static volatile int writers_left = 4;
@@ -50,18 +49,7 @@ int main(void) {
     for (int t = 0; t < 5; ++t) _SysWaitThread(tids[t]);
     fclose(keep);
 
-    static char all[4 * PER_THREAD * 7 + 16];
-    FILE *f = fopen("shared", "rb");
-    long bytes = (long)fread(all, 1, sizeof all, f);
-    fclose(f);
-    long counts[4] = {0, 0, 0, 0};
-    for (long i = 0; i + 7 <= bytes; ++i)
-        if (memcmp(all + i, "line ", 5) == 0 && all[i + 6] == '\n' && all[i + 5] >= 'A' && all[i + 5] <= 'D')
-            ++counts[all[i + 5] - 'A'];
-    puts(bytes == 4L * PER_THREAD * 7 ? "every byte written" : "bytes lost");
-    int whole = 1;
-    for (int t = 0; t < 4; ++t) whole &= counts[t] >= PER_THREAD / 2;
-    puts(whole ? "every fwrite line whole" : "fwrite lines broken");
+    say_whether_lines_whole("shared", "every fwrite line whole", "fwrite lines broken");
     puts(reader_ok ? "the reader saw no more than was written" : "the reader saw too much");
     puts(remove("shared") == 0 ? "removed" : "not removed");
     return 0;

@@ -10,15 +10,8 @@
 #include <setjmp.h>
 #include <signal.h>
 #include <vrx_sys.h>
-#include "program_test.h"
+#include "nested_fault_checks.h"
 
-struct registration {
-    struct registration *previous;
-    unsigned long (*handler)(unsigned long *, struct registration *, void *, void *);
-};
-extern unsigned long DosSetExceptionHandler(struct registration *r) __attribute__((weak));
-extern unsigned long DosUnsetExceptionHandler(struct registration *r) __attribute__((weak));
-extern unsigned long DosRaiseException(unsigned long *report) __attribute__((weak));
 extern unsigned long DosAllocMem(void **base, unsigned long size, unsigned long flags) __attribute__((weak));
 extern unsigned long DosSetMem(void *base, unsigned long size, unsigned long flags) __attribute__((weak));
 extern unsigned long DosFreeMem(void *base) __attribute__((weak));
@@ -110,18 +103,6 @@ static void leave_dispatches(int verbose) {
 
 static void deeper(int value) { longjmp(env, value); }
 
-static unsigned long raised_flags = 0xFFFFFFFF, raised_nested = 0xFFFFFFFF;
-static unsigned long software_handler(unsigned long *report, struct registration *r, void *c, void *d) {
-    (void)r; (void)c; (void)d;
-    if (report[0] == 0x20000123) {
-        raised_flags = report[1];
-        raised_nested = report[2];
-    }
-    return 0;
-}
-
-static char text[8192];
-
 int main(int argc, char **argv) {
     start_watchdog(30);
     if (argc > 1) {
@@ -142,19 +123,9 @@ int main(int argc, char **argv) {
     signal(SIGFPE, (_SigFunc)on_fpe);
     say(raise(SIGFPE) == 0 && fpe_code == _FPE_RAISED ? "raise reached its handler\n" : "raise went wrong\n");
 
-    struct registration probe = {0, software_handler};
-    DosSetExceptionHandler(&probe);
-    unsigned long report[20] = {0x20000123};
-    DosRaiseException(report);
-    DosUnsetExceptionHandler(&probe);
-    say((raised_flags & 0x10) == 0 && raised_nested == 0 ? "raised exception not nested\n"
-                                                         : "raised exception seen as nested\n");
+    say_whether_raised_exception_nested();
 
     /* The child does the same and then faults with no handler. */
-    long code = run_self(argv[0], "child", "report.txt");
-    say(code == 99 ? "child ended with exit code 99\n" : "child exit code wrong\n");
-    unsigned long length = read_small_file("report.txt", text, sizeof text);
-    say(text_contains(text, length, "VRX0104E Access violation") ? "fault reported\n" : "fault not reported\n");
-    say(text_contains(text, length, "another exception") ? "report says nested\n" : "report not nested\n");
+    say_child_fault_report(argv[0]);
     return 0;
 }

@@ -3,8 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <vrx_sys.h>
-
-#define PER_THREAD 20000
+#include "thread_lines.h"
 
 static FILE *shared;
 
@@ -30,20 +29,6 @@ int main(void) {
     for (int t = 0; t < 4; ++t) _SysWaitThread(tids[t]);
     fclose(shared);
 
-    /* Read back whole: a line written by fputs stands as its 7 bytes in a
-       row somewhere (characters of fputc calls may fall between the
-       characters of other fputc lines, but never inside an fputs line). */
-    static char all[4 * PER_THREAD * 7 + 16];
-    FILE *f = fopen("threads.txt", "rb");
-    long bytes = (long)fread(all, 1, sizeof all, f);
-    fclose(f);
-    long counts[4] = {0, 0, 0, 0};
-    for (long i = 0; i + 7 <= bytes; ++i)
-        if (memcmp(all + i, "line ", 5) == 0 && all[i + 6] == '\n' && all[i + 5] >= 'A' && all[i + 5] <= 'D')
-            ++counts[all[i + 5] - 'A'];
-    puts(bytes == 4L * PER_THREAD * 7 ? "every byte written" : "bytes lost");
-    int whole = 1;
-    for (int t = 0; t < 4; ++t) whole &= counts[t] >= PER_THREAD / 2;
-    puts(whole ? "every fputs line whole" : "fputs lines broken");
+    say_whether_lines_whole("threads.txt", "every fputs line whole", "fputs lines broken");
     return 0;
 }

@@ -29,6 +29,19 @@ static __attribute__((unused)) void say_unsigned(unsigned long value) {
     say(text);
 }
 
+/* Checks counted by expect: a failed one is named on standard output and
+   adds to program_failures, which a test returns as its exit code. */
+static __attribute__((unused)) int program_failures;
+
+static __attribute__((unused)) void expect(const char *what, int ok) {
+    if (!ok) {
+        say("FAIL ");
+        say(what);
+        say("\n");
+        ++program_failures;
+    }
+}
+
 /* Sends SIGINT to this process through the host kernel, as a console
    interrupt arrives: asynchronously, to whichever thread it reaches. */
 static __attribute__((unused)) void send_interrupt(void) {
