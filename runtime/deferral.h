@@ -84,6 +84,52 @@ public:
     DeferralScope(const DeferralScope &) = delete;
     DeferralScope &operator=(const DeferralScope &) = delete;
 
+    // The short form, for LockGuard's short form (runtime/runtime_lock.h):
+    // a scope made closed, opened only in the first common case above and
+    // ended by end_short with the block it was opened with, which the
+    // caller keeps in a register rather than reading it back from the
+    // record.  The destructor then finds nothing to do.
+    struct Closed {};
+    explicit DeferralScope(Closed) : active_(false) {}
+
+    // The calling thread's information block when it can be read without a
+    // call (the platform has told where it lies and the thread's block is
+    // set up), else null.
+    static plat_tib *ready_tib() {
+        std::int32_t offset = tib_offset;
+        if (__builtin_expect(offset == 0, 0)) return nullptr;
+        auto *tib = reinterpret_cast<plat_tib *>(thread_pointer() + offset);
+        return __builtin_expect(tib->tib2 != nullptr, 1) ? tib : nullptr;
+    }
+
+    // Opens the scope when no scope is active and the chain's head is the
+    // one the runtime word remembers; false, with nothing changed, in every
+    // other case (the caller takes the ordinary scope's way then).
+    bool open_short(plat_tib *tib) {
+        void *remembered = tib->runtime_word;
+        if (__builtin_expect(tib->exception_chain != remembered, 0)) return false;
+        record_[0] = remembered;
+        record_[1] = reinterpret_cast<void *>(&deferral_handler);
+        pending_ = 0;
+        tib_ = tib;
+        active_ = true;
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        tib->exception_chain = record_;
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        return true;
+    }
+
+    // Ends a scope that open_short opened, as the destructor would.
+    void end_short(plat_tib *tib) {
+        if (__builtin_expect(tib->exception_chain == record_, 1))
+            tib->exception_chain = record_[0];
+        else
+            unlink_slow();
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        if (__builtin_expect(__atomic_load_n(&pending_, __ATOMIC_RELAXED) != 0, 0)) deliver_pending();
+        active_ = false;
+    }
+
     // The registration record: the two words the system links, then the
     // scope's own state.  Public for the handler; not for other code.
     void *record_[2];

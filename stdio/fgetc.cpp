@@ -5,11 +5,23 @@
 
 namespace vrx {
 
-int fgetc(FILE *f) {
-    if (!stream_argument_ok(f)) return kEof;
+namespace {
+
+// Everything the short form declines, under an ordinary guard; out of line
+// so that the short form keeps its registers and frame small.
+[[gnu::noinline]] int fgetc_guarded(FILE *f) {
     LockGuard guard(stream_lock(f), FatalSite::kFgetcRelease);
     if (!guard.held()) return kEof;
     return stream_getc_unlocked(f);
+}
+
+}  // namespace
+
+int fgetc(FILE *f) {
+    if (!stream_argument_ok(f)) return kEof;
+    int c;
+    if (LockGuard::run_short(stream_lock(f), [&] { return stream_get_buffered(f, &c); })) return c;
+    return fgetc_guarded(f);
 }
 
 int getc(FILE *f) { return fgetc(f); }
