@@ -395,12 +395,13 @@ public:
         if (__builtin_expect(tib == nullptr, 0)) return false;
         DeferralScope scope{DeferralScope::Closed{}};
         if (!scope.open_short(tib)) return false;
-        bool done = false;
-        if (__builtin_expect(sem_take_as_sole_thread(lock), 1)) {
-            done = body();
-            __atomic_signal_fence(__ATOMIC_SEQ_CST);
-            __atomic_store_n(&lock->count, -1, __ATOMIC_RELAXED);
+        if (__builtin_expect(!sem_take_as_sole_thread(lock), 0)) {
+            scope.end_short(tib);
+            return false;
         }
+        bool done = body();
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        __atomic_store_n(&lock->count, -1, __ATOMIC_RELAXED);
         scope.end_short(tib);
         return done;
     }
