@@ -88,7 +88,8 @@ public:
     // a scope made closed, opened only in the first common case above and
     // ended by end_short with the block it was opened with, which the
     // caller keeps in a register rather than reading it back from the
-    // record.  The destructor then finds nothing to do.
+    // record.  The destructor then finds nothing to do.  (A jump out of the
+    // stretch in between unwinds the record as it does an ordinary scope's.)
     struct Closed {};
     explicit DeferralScope(Closed) : active_(false) {}
 

@@ -7,8 +7,8 @@ namespace vrx {
 
 namespace {
 
-// Everything the short form declines, under an ordinary guard; out of line
-// so that the short form keeps its registers and frame small.
+// The ordinary guard, for a stream the short form does not take; out of
+// line so that the short form keeps its registers and frame small.
 [[gnu::noinline]] int fgetc_guarded(FILE *f) {
     LockGuard guard(stream_lock(f), FatalSite::kFgetcRelease);
     if (!guard.held()) return kEof;
@@ -19,8 +19,8 @@ namespace {
 
 int fgetc(FILE *f) {
     if (!stream_argument_ok(f)) return kEof;
-    int c;
-    if (LockGuard::run_short(stream_lock(f), [&] { return stream_get_buffered(f, &c); })) return c;
+    int result;
+    if (LockGuard::run_short(stream_lock(f), [&] { result = stream_getc_unlocked(f); })) return result;
     return fgetc_guarded(f);
 }
 

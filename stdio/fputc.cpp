@@ -7,8 +7,8 @@ namespace vrx {
 
 namespace {
 
-// Everything the short form declines, under an ordinary guard; out of line
-// so that the short form keeps its registers and frame small.
+// The ordinary guard, for a stream the short form does not take; out of
+// line so that the short form keeps its registers and frame small.
 [[gnu::noinline]] int fputc_guarded(int c, FILE *f) {
     LockGuard guard(stream_lock(f), FatalSite::kFputcRelease);
     if (!guard.held()) return kEof;
@@ -19,7 +19,8 @@ namespace {
 
 int fputc(int c, FILE *f) {
     if (!stream_argument_ok(f)) return kEof;
-    if (LockGuard::run_short(stream_lock(f), [&] { return stream_put_buffered(c, f); })) return c & 0xFF;
+    int result;
+    if (LockGuard::run_short(stream_lock(f), [&] { result = stream_putc_unlocked(c, f); })) return result;
     return fputc_guarded(c, f);
 }
 

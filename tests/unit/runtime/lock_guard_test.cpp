@@ -95,25 +95,38 @@ TEST_F(OneThreadMode, AThreadStartedWhileTheLockIsHeldIsWokenAtTheRelease) {
 }
 
 // The short form runs its body with the lock taken and a deferral scope
-// open, and gives both up after it, whatever the body answers.
+// open, and gives both up after it; a guard the body opens is nested in
+// the scope and takes its own lock.
 TEST_F(OneThreadMode, ShortFormRunsItsBodyUnderTheLockAndAScope) {
     vrx::thread_block_setup();
     ASSERT_NE(vrx::tib_offset, 0);
     RuntimeLock lock{};
+    RuntimeLock inner{};
     ASSERT_EQ(vrx::_SemCreate(&lock, 1), vrx::kSemOk);
-    for (bool answer : {true, false}) {
+    ASSERT_EQ(vrx::_SemCreate(&inner, 1), vrx::kSemOk);
+    for (int round = 0; round < 2; ++round) {
         int runs = 0;
+        void *head = vrx::current_tib()->exception_chain;
         bool ran = LockGuard::run_short(&lock, [&] {
             ++runs;
             EXPECT_EQ(lock.count, 0);
             EXPECT_TRUE(scope_open());
-            return answer;
+            void *scope_head = vrx::current_tib()->exception_chain;
+            {
+                LockGuard nested(&inner, FatalSite::kGetenvRelease);
+                EXPECT_EQ(inner.count, 0);
+                EXPECT_EQ(vrx::current_tib()->exception_chain, scope_head) << "the nested guard adds no record";
+            }
+            EXPECT_EQ(inner.count, -1);
+            EXPECT_TRUE(scope_open());
         });
-        EXPECT_EQ(ran, answer);
+        EXPECT_TRUE(ran);
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(lock.count, -1);
         EXPECT_FALSE(scope_open());
+        EXPECT_EQ(vrx::current_tib()->exception_chain, head);
     }
+    EXPECT_EQ(vrx::_SemClose(&inner), vrx::kSemOk);
     EXPECT_EQ(vrx::_SemClose(&lock), vrx::kSemOk);
 }
 
@@ -140,7 +153,7 @@ TEST_F(OneThreadMode, ShortFormDeclinesWhatItDoesNotCover) {
             RuntimeLock control{};
             ASSERT_EQ(vrx::_SemCreate(&control, 1), vrx::kSemOk);
             vrx::sem_set_one_thread_mode(true);
-            EXPECT_TRUE(LockGuard::run_short(&control, [] { return true; }));
+            EXPECT_TRUE(LockGuard::run_short(&control, [] {}));
             EXPECT_EQ(vrx::_SemClose(&control), vrx::kSemOk);
         }
         if (state == State::kThreads) vrx::sem_set_one_thread_mode(false);
@@ -148,7 +161,7 @@ TEST_F(OneThreadMode, ShortFormDeclinesWhatItDoesNotCover) {
         auto attempt = [&] {
             bool chain_was = scope_open();
             void *head = vrx::current_tib()->exception_chain;
-            EXPECT_FALSE(LockGuard::run_short(&lock, [&] { return ran = true; }));
+            EXPECT_FALSE(LockGuard::run_short(&lock, [&] { ran = true; }));
             EXPECT_EQ(vrx::current_tib()->exception_chain, head);
             EXPECT_EQ(scope_open(), chain_was);
         };
@@ -197,7 +210,7 @@ TEST_F(OneThreadMode, ShortFormDefersASignalUntilTheLockIsFree) {
     ASSERT_EQ(DosSetExceptionHandler(&logger), 0u);
     // The new head is not the one the thread's scopes remember: the short
     // form declines until an ordinary scope has seen it.
-    EXPECT_FALSE(LockGuard::run_short(&lock, [] { return true; }));
+    EXPECT_FALSE(LockGuard::run_short(&lock, [] {}));
     { vrx::DeferralScope ordinary; }
     EXPECT_TRUE(LockGuard::run_short(&lock, [&] {
         plat_report r{};
@@ -207,7 +220,6 @@ TEST_F(OneThreadMode, ShortFormDefersASignalUntilTheLockIsFree) {
         DosRaiseException(&r);
         EXPECT_EQ(g_short.seen, 0) << "no handler runs while the lock is held";
         EXPECT_EQ(vrx::_CrtGetLocalData()->pending_signals, vrx::kPendingInterrupt);
-        return true;
     }));
     EXPECT_EQ(g_short.seen, 1) << "the signal arrives once the short form is over";
     EXPECT_EQ(g_short.count_seen, -1);
