@@ -29,29 +29,15 @@ namespace vrx {
 int stream_putc_slow(int c, FILE *f);
 int stream_getc_slow(FILE *f);
 
-// The byte transfers' common case, which needs nothing but the buffer: a
-// stream that is writing with room in its buffer (a fully buffered stream
-// that has no error: any other keeps no room) takes the byte; one that is
-// reading with bytes in its buffer (none pushed back) gives the next.  false
-// with nothing changed otherwise.
-inline bool stream_put_buffered(int c, FILE *f) {
-    if (__builtin_expect(f->_last_op != kOpWrite || f->_available == 0, 0)) return false;
-    --f->_available;
-    ++f->_held;
-    *f->_cur++ = static_cast<char>(c);
-    return true;
-}
-inline bool stream_get_buffered(FILE *f, int *c) {
-    if (__builtin_expect(f->_last_op != kOpRead || f->_available == 0, 0)) return false;
-    --f->_available;
-    *c = static_cast<unsigned char>(*f->_cur++);
-    return true;
-}
-
 // Sink.
 // One byte: the byte as unsigned, or -1 (error bit set, errno set).
 inline int stream_putc_unlocked(int c, FILE *f) {
-    if (__builtin_expect(stream_put_buffered(c, f), 1)) return c & 0xFF;
+    if (__builtin_expect(f->_last_op == kOpWrite && f->_available != 0, 1)) {
+        --f->_available;
+        ++f->_held;
+        *f->_cur++ = static_cast<char>(c);
+        return c & 0xFF;
+    }
     return stream_putc_slow(c, f);
 }
 // `count` bytes: the number accepted, short only on error.
@@ -61,8 +47,10 @@ std::size_t stream_write_unlocked(FILE *f, const void *data, std::size_t count);
 // One byte as unsigned, or -1 at end of file (stream_at_end) or on error
 // (stream_failed).
 inline int stream_getc_unlocked(FILE *f) {
-    int c;
-    if (__builtin_expect(stream_get_buffered(f, &c), 1)) return c;
+    if (__builtin_expect(f->_last_op == kOpRead && f->_available != 0, 1)) {
+        --f->_available;
+        return static_cast<unsigned char>(*f->_cur++);
+    }
     return stream_getc_slow(f);
 }
 // Pushes one byte back, at most two in a row: c, or -1 (errno 31 when both
