@@ -577,6 +577,9 @@ bool traversal_lock_setup();
 extern HeapRecord *default_heap_override;
 extern HeapRecord *tiled_heap;
 VRX_HEAP_LOCAL HeapRecord *current_default_heap();
+// _umalloc's way after the calling thread's bins had nothing: the heap's
+// lock, a bin refilled, the tree or the pools.
+VRX_HEAP_LOCAL void *umalloc_locked(HeapRecord *heap, std::uint32_t n);
 
 // ------------------------------------------------------------ exported functions
 HeapRecord *_ucreate(void *memory, std::size_t size, int clean, int type, HeapGetMore get_more,

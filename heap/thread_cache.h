@@ -11,15 +11,16 @@
 // takes every thread's cached blocks of the heap back into the tree and
 // keeps the caches of the heap paused until it lets the heap's lock go.
 //
-// Lock order: the heap's lock, then the directory list lock, then an
-// entry's lock.  An entry's own thread takes only the entry's lock without
-// the heap's, and never waits for it: a busy entry sends it the locked way.
+// Lock order: the heap's lock, then the directory list lock.  An entry's
+// owner works on it without either (see entry_enter), and a paused entry
+// sends it the locked way.
 #ifndef VRX_HEAP_THREAD_CACHE_H
 #define VRX_HEAP_THREAD_CACHE_H
 
 #include <cstdint>
 
 #include "heap/heap_internal.h"
+#include "runtime/deferral.h"
 
 namespace vrx {
 
@@ -27,11 +28,11 @@ inline constexpr std::uint32_t kCachedMark = 0x80000000u;
 inline constexpr std::uint32_t kCacheMinLength = 32;
 inline constexpr std::uint32_t kCacheMaxLength = 1024;
 inline constexpr std::uint32_t kCacheClasses = (kCacheMaxLength - kCacheMinLength) / 16 + 1;
-inline constexpr std::uint32_t kCacheBinBlocks = 32;     // blocks a bin holds at most
-inline constexpr std::uint32_t kCacheBinBytes = 8192;    // and bytes
-inline constexpr std::uint32_t kCacheEntryBytes = 65536; // bytes an entry holds at most
-inline constexpr std::uint32_t kCacheRefillBytes = 4096; // taken from the tree at once, at most
-inline constexpr std::uint32_t kCacheRefillBlocks = 8;
+inline constexpr std::uint32_t kCacheBinBlocks = 64;     // blocks a bin holds at most
+inline constexpr std::uint32_t kCacheBinBytes = 16384;    // and bytes
+inline constexpr std::uint32_t kCacheEntryBytes = 262144; // bytes an entry holds at most
+inline constexpr std::uint32_t kCacheRefillBytes = 8192; // taken from the tree at once, at most
+inline constexpr std::uint32_t kCacheRefillBlocks = 16;
 inline constexpr unsigned kCacheEntries = 4;
 inline constexpr std::uint32_t kCacheLinkKey = 0xCAC4EB1Du;
 static_assert(kCacheClasses == 63);
@@ -45,11 +46,19 @@ struct CacheBin {
 
 struct CacheEntry {
     HeapRecord *heap;      // null while the entry is unused
-    std::uint32_t lock;    // 1 while held
-    std::uint32_t paused;  // an observer holds the heap: no block enters
+    std::uint32_t busy;    // 1 while the owning thread works on the entry
+    std::uint32_t paused;  // an observer holds the entry: its owner keeps out
     std::uint32_t bytes;   // cached
     std::uint32_t allocs;  // served from the bins, not yet counted in the record
     std::uint32_t frees;   // taken into the bins, not yet counted in the record
+    // The heap's bounds and pool range as the owner last saw them under the
+    // heap's lock, so that its lock-free work reads no line of the record
+    // that other threads write.  A segment added since only sends a block
+    // the locked way; no segment that holds a cached block goes away.
+    std::uint32_t lowest;
+    std::uint32_t highest_end;
+    std::uint32_t pool_min;
+    std::uint32_t pool_max;
     CacheBin bins[kCacheClasses];
 };
 
@@ -78,25 +87,184 @@ inline bool claim_size_word(std::uint32_t *word, std::uint32_t seen, std::uint32
     return true;
 }
 
+// ------------------------------------------------------------ the owner's way in
+// An entry is its owning thread's alone except while an observer (which
+// holds the heap's lock) pauses it.  The owner marks itself busy and then
+// reads the pause flag; an observer sets the flag, has every thread pass a
+// memory barrier (DosPlatSerializeThreads), and then waits until the owner
+// is not busy.  Either the owner sees the flag or the observer sees the
+// owner busy, and the owner's common case pays two plain stores and a load.
+// Where the system cannot serialize the threads, the owner fences instead.
+extern bool cache_owner_fences VRX_HEAP_LOCAL;
+
+inline void entry_leave(CacheEntry *e) { __atomic_store_n(&e->busy, 0u, __ATOMIC_RELEASE); }
+
+// True when the owner may work on the entry for `heap` (it is busy until
+// entry_leave); false leaves it alone.
+inline bool entry_enter(CacheEntry *e, const HeapRecord *heap) {
+    __atomic_store_n(&e->busy, 1u, __ATOMIC_RELAXED);
+    if (cache_owner_fences)
+        __atomic_thread_fence(__ATOMIC_SEQ_CST);
+    else
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+    // (The heap is read after the flag: an observer that empties an entry
+    // for good forgets its heap before it lifts the pause.)
+    if (__atomic_load_n(&e->paused, __ATOMIC_RELAXED) == 0 && __atomic_load_n(&e->heap, __ATOMIC_RELAXED) == heap)
+        return true;
+    entry_leave(e);
+    return false;
+}
+
+// The calling thread's directory of caches, from its thread block.
+inline CacheDirectory *my_directory() { return static_cast<CacheDirectory *>(current_tib()->heap_word); }
+
+inline CacheEntry *entry_for(CacheDirectory *d, const HeapRecord *heap) {
+    for (CacheEntry &e : d->entries)
+        if (__atomic_load_n(&e.heap, __ATOMIC_RELAXED) == heap) return &e;
+    return nullptr;
+}
+
+inline std::uint32_t cache_class_of(std::uint32_t length) { return (length >> 4) - 2; }
+
+// A bin's links are mixed with a key tied to the block's address, so that a
+// write into a freed block is unlikely to name another block.
+inline ListedHeader *cache_link_of(const ListedHeader *h) {
+    std::uint32_t word = *reinterpret_cast<const std::uint32_t *>(h + 1);
+    return reinterpret_cast<ListedHeader *>(word ^ addr_of(h) ^ kCacheLinkKey);
+}
+inline void cache_set_link(ListedHeader *h, const ListedHeader *next) {
+    *reinterpret_cast<std::uint32_t *>(h + 1) = addr_of(next) ^ addr_of(h) ^ kCacheLinkKey;
+}
+
+// The longest request a bin serves.
+inline constexpr std::uint32_t kCacheMaxRequest = kCacheMaxLength - 16;
+static_assert(listed_length(kCacheMaxRequest) == kCacheMaxLength);
+
 // A block for a request of n bytes from the calling thread's bin, without
 // the heap's lock; null sends the caller the locked way.  The caller holds
 // a deferral scope.
-VRX_HEAP_LOCAL void *cache_take(HeapRecord *heap, std::uint32_t n);
+__attribute__((always_inline)) inline void *cache_take(HeapRecord *heap, std::uint32_t n) {
+    if (n - 1 >= kCacheMaxRequest) return nullptr;  // 0 too
+    CacheDirectory *d = my_directory();
+    if (d == nullptr) return nullptr;
+    CacheEntry *e = entry_for(d, heap);
+    if (e == nullptr || !entry_enter(e, heap)) return nullptr;
+    std::uint32_t length = listed_length(n);
+    CacheBin &bin = e->bins[cache_class_of(length)];
+    ListedHeader *h = bin.head;
+    void *result = nullptr;
+    if (h != nullptr && !(n >= e->pool_min && n <= e->pool_max)) {
+        std::uint32_t at = addr_of(h);
+        // A link that a write into a freed block changed names no cached
+        // block: the bin's blocks are given up (the check reports them) and
+        // the request goes the locked way.
+        if ((at & 15) != 0 || at < e->lowest - 24 || at + length < at || at + length > e->highest_end ||
+            h->size != (kCachedMark | length) || h->heap != heap) {
+            bin = CacheBin{nullptr, 0};
+        } else {
+            bin.head = cache_link_of(h);
+            --bin.count;
+            e->bytes -= length;
+            ++e->allocs;
+            h->size = n;
+            *reinterpret_cast<char *>(h + 1) = kDirtyMarker;
+            result = h + 1;
+        }
+    }
+    entry_leave(e);
+    return result;
+}
+
 // Under the heap's lock: refills the calling thread's bin for n bytes from
 // the tree (making its directory and entry first) and serves from it; null
 // sends the caller to large_alloc.
 VRX_HEAP_LOCAL void *cache_refill_take(HeapRecord *heap, std::uint32_t n);
+
+// The calling thread's bins went over their bounds after a free into bin
+// `cls`: some of their blocks go back to the tree under the heap's lock.
+VRX_HEAP_LOCAL void cache_trim(HeapRecord *heap, CacheEntry *e, std::uint32_t cls);
+
 // Takes a block being freed into the calling thread's bin, without the
-// heap's lock, when it is a listed block of a heap the thread caches and
-// is in use; false sends the caller the locked way (which decides as it
-// always did).  The caller holds a deferral scope.
-VRX_HEAP_LOCAL bool cache_put(void *block);
+// heap's lock, when its own header shows it a listed block in use of a heap
+// the thread caches; false sends the caller the locked way (which decides
+// as it always did).  The caller holds a deferral scope.
+//
+// The header alone decides: a block freed to the tree has tree links in
+// its header or, inside a larger free block, a size word marked as freed;
+// a cached block's size word carries the mark.  The list neighbours are not
+// read (they are other blocks, often other threads' lines).
+__attribute__((always_inline)) inline bool cache_put(void *block) {
+    std::uint32_t at = addr_of(block);
+    if ((at & 15) != 0 || at < 32) return false;
+    CacheDirectory *d = my_directory();
+    if (d == nullptr) return false;
+    auto *words = static_cast<std::uint32_t *>(block);
+    auto *heap = reinterpret_cast<HeapRecord *>(__atomic_load_n(&words[-1], __ATOMIC_RELAXED));
+    if (heap == nullptr) return false;
+    CacheEntry *e = entry_for(d, heap);
+    if (e == nullptr) return false;
+    std::uint32_t size = __atomic_load_n(&words[-2], __ATOMIC_RELAXED);
+    if (size - 1 >= kCacheMaxRequest) return false;  // a marked word too
+    if (!entry_enter(e, heap)) return false;
+    std::uint32_t length = listed_length(size);
+    std::uint32_t start = at - 16;
+    std::uint32_t lowest = e->lowest - 24, highest = e->highest_end;
+    auto link_plausible = [lowest, highest](std::uint32_t link) {
+        return link == 0 || ((link & 15) == 0 && link >= lowest && link < highest);
+    };
+    // The size word settles a race with another free of the block.
+    if (start >= lowest && start + length <= highest && link_plausible(words[-4]) && link_plausible(words[-3]) &&
+        claim_size_word(&words[-2], size, kCachedMark | length)) {
+        std::uint32_t cls = cache_class_of(length);
+        CacheBin &bin = e->bins[cls];
+        auto *h = reinterpret_cast<ListedHeader *>(start);
+        cache_set_link(h, bin.head);
+        bin.head = h;
+        std::uint32_t count = ++bin.count;
+        std::uint32_t bytes = e->bytes += length;
+        ++e->frees;
+        entry_leave(e);
+        if (count > kCacheBinBlocks || count * length > kCacheBinBytes || bytes > kCacheEntryBytes)
+            cache_trim(heap, e, cls);
+        return true;
+    }
+    entry_leave(e);
+    return false;
+}
+
+// Set once any heap has had pools: frees then look for a block's tile
+// before the caches, since the word before a pool cell is any data.
+extern bool pools_seen VRX_HEAP_LOCAL;
+
+// The locked way of a free the calling thread's bins did not take.
+VRX_HEAP_LOCAL void ufree_locked(void *block);
+
+// _ufree's body, for free to use without a call.
+__attribute__((always_inline)) inline void ufree_inline(void *block) {
+    if (block == nullptr) return;
+    // The word before a pool cell is any data, so while some heap has pools
+    // a block's tile is looked for first.
+    if (__atomic_load_n(&pools_seen, __ATOMIC_RELAXED)) {
+        if (PoolTile *tile = tile_of(block)) {
+            pool_return(tile, block);
+            return;
+        }
+    }
+    {
+        DeferralScope deferral;
+        if (cache_put(block)) return;
+    }
+    ufree_locked(block);
+}
 
 // Under the heap's lock: takes every thread's cached blocks of the heap back
 // into the tree and folds the entries' counts into the record; with
 // `pause`, the entries stay paused until cache_resume.  Returns the first
 // cached block found damaged (left where it is), or null.
 void *cache_reclaim(HeapRecord *heap, bool pause);
+// Under the heap's lock: the calling thread's own cached blocks of the heap
+// back into the tree.
+void cache_reclaim_own(HeapRecord *heap);
 void cache_resume(HeapRecord *heap);
 // Takes the blocks back (the heap's lock is taken here when the heap has
 // one) and removes the heap from every directory (_udestroy, _uclose).
@@ -125,9 +293,6 @@ private:
 // tree's own order and of the allocated list turn them off).
 extern bool heap_caches_on;
 
-// Set once any heap has had pools: frees then look for a block's tile
-// before the caches, since the word before a pool cell is any data.
-extern bool pools_seen VRX_HEAP_LOCAL;
 
 }  // namespace vrx
 
