@@ -16,7 +16,7 @@ void *malloc(std::size_t size) {
     // calling thread's bins serve makes no call.
     if (f == &_umalloc) {
         if (size == 0) return nullptr;
-        if (void *cached = cache_take(heap, size)) return cached;
+        if (void *cached = cache_take(deferral.tib_, heap, size)) return cached;
         return umalloc_locked(heap, size);
     }
     return f(heap, size);

@@ -4,6 +4,7 @@
 #include <vrxplat/vrxplat.h>
 
 #include "runtime/deferral.h"
+#include "string/string_functions.h"
 
 namespace vrx {
 
@@ -30,8 +31,8 @@ private:
 // Under the heap's lock: the owner's copies of the heap's bounds and pool
 // range, and the entry's counts into the record.
 void refresh_entry(HeapRecord *heap, CacheEntry *e) {
-    e->lowest = heap->lowest;
-    e->highest_end = heap->highest_end;
+    e->base = heap->lowest - 24;
+    e->span = heap->highest_end - e->base;
     e->pool_min = heap->pool_min;
     e->pool_max = heap->pool_max;
     heap->large_allocs += e->allocs;
@@ -250,7 +251,7 @@ void *cache_refill_take(HeapRecord *heap, std::uint32_t n) {
         }
     }
     entry_leave(e);
-    if (bin.head != nullptr) result = cache_take(heap, n);
+    if (bin.head != nullptr) result = cache_take(current_tib(), heap, n);
     return result;
 }
 
@@ -275,6 +276,50 @@ void cache_trim(HeapRecord *heap, CacheEntry *e, std::uint32_t cls) {
         if (trim_bin(heap, e, fullest, keep) != nullptr) break;
     }
     entry_leave(e);
+}
+
+void *cache_realloc(const plat_tib *tib, void *block, std::uint32_t n) {
+    if (n - 1 >= kCacheMaxRequest) return nullptr;
+    HeapRecord *heap;
+    std::uint32_t size;
+    CacheEntry *e = entry_of_block(tib, block, &heap, &size);
+    if (e == nullptr || !entry_enter(e, heap)) return nullptr;
+    auto *words = static_cast<std::uint32_t *>(block);
+    if (!header_in_use(e, words, size)) {
+        entry_leave(e);
+        return nullptr;
+    }
+    std::uint32_t kept = n < size ? n : size;
+    if (listed_length(n) == listed_length(size)) {
+        words[-2] = n;
+        entry_leave(e);
+        return block;
+    }
+    if (void *result = bin_pop(e, heap, n)) {
+        memcpy(result, block, kept);
+        std::uint32_t cls = bin_push(e, words, size);
+        if (cls == kCacheClasses) {
+            // Another thread freed the block meanwhile (a program's race):
+            // the new block goes back, and the locked way decides.
+            auto *fresh = static_cast<std::uint32_t *>(result);
+            bin_push(e, fresh, fresh[-2]);
+            --e->allocs;
+            --e->frees;
+            entry_leave(e);
+            return nullptr;
+        }
+        entry_leave(e);
+        if (bins_over(e, cls)) cache_trim(heap, e, cls);
+        return result;
+    }
+    entry_leave(e);
+    // The bin was empty: the new block comes the locked way (which refills
+    // the bin), the old one goes into its bin.
+    void *result = umalloc_locked(heap, n);
+    if (result == nullptr) return nullptr;
+    memcpy(result, block, kept);
+    if (!cache_put(tib, block)) ufree_locked(block);
+    return result;
 }
 
 void *cache_reclaim(HeapRecord *heap, bool pause) {

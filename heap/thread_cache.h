@@ -55,8 +55,8 @@ struct CacheEntry {
     // heap's lock, so that its lock-free work reads no line of the record
     // that other threads write.  A segment added since only sends a block
     // the locked way; no segment that holds a cached block goes away.
-    std::uint32_t lowest;
-    std::uint32_t highest_end;
+    std::uint32_t base;  // lowest address a block's header may have
+    std::uint32_t span;  // bytes from there to the highest end
     std::uint32_t pool_min;
     std::uint32_t pool_max;
     CacheBin bins[kCacheClasses];
@@ -116,7 +116,8 @@ inline bool entry_enter(CacheEntry *e, const HeapRecord *heap) {
 }
 
 // The calling thread's directory of caches, from its thread block.
-inline CacheDirectory *my_directory() { return static_cast<CacheDirectory *>(current_tib()->heap_word); }
+inline CacheDirectory *my_directory(const plat_tib *tib) { return static_cast<CacheDirectory *>(tib->heap_word); }
+inline CacheDirectory *my_directory() { return my_directory(current_tib()); }
 
 inline CacheEntry *entry_for(CacheDirectory *d, const HeapRecord *heap) {
     for (CacheEntry &e : d->entries)
@@ -136,41 +137,101 @@ inline void cache_set_link(ListedHeader *h, const ListedHeader *next) {
     *reinterpret_cast<std::uint32_t *>(h + 1) = addr_of(next) ^ addr_of(h) ^ kCacheLinkKey;
 }
 
+// True when a block of `length` bytes with its header at `at` lies inside
+// the heap's bounds as the entry knows them, on a 16-byte boundary.
+inline bool cache_block_inside(const CacheEntry *e, std::uint32_t at, std::uint32_t length) {
+    std::uint32_t offset = at - e->base;
+    return (at & 15) == 0 && offset < e->span && e->span - offset >= length;
+}
+
+// The blocks a bin holds at most: kCacheBinBlocks, or fewer for the bytes.
+struct CacheBinLimits {
+    std::uint32_t count[kCacheClasses];
+    constexpr CacheBinLimits() : count{} {
+        for (std::uint32_t c = 0; c < kCacheClasses; ++c) {
+            std::uint32_t by_bytes = kCacheBinBytes / ((c + 2) * 16);
+            count[c] = by_bytes < kCacheBinBlocks ? by_bytes : kCacheBinBlocks;
+        }
+    }
+    constexpr std::uint32_t operator[](std::uint32_t c) const { return count[c]; }
+};
+inline constexpr CacheBinLimits kCacheBinLimit{};
+static_assert(kCacheBinLimit[0] == kCacheBinBlocks && kCacheBinLimit[kCacheClasses - 1] * kCacheMaxLength <= kCacheBinBytes);
+
 // The longest request a bin serves.
 inline constexpr std::uint32_t kCacheMaxRequest = kCacheMaxLength - 16;
 static_assert(listed_length(kCacheMaxRequest) == kCacheMaxLength);
 
-// A block for a request of n bytes from the calling thread's bin, without
-// the heap's lock; null sends the caller the locked way.  The caller holds
-// a deferral scope.
-__attribute__((always_inline)) inline void *cache_take(HeapRecord *heap, std::uint32_t n) {
-    if (n - 1 >= kCacheMaxRequest) return nullptr;  // 0 too
-    CacheDirectory *d = my_directory();
-    if (d == nullptr) return nullptr;
-    CacheEntry *e = entry_for(d, heap);
-    if (e == nullptr || !entry_enter(e, heap)) return nullptr;
+// The entry entered: a block of the bin for n bytes (not of a pool's
+// range), or null.
+__attribute__((always_inline)) inline void *bin_pop(CacheEntry *e, const HeapRecord *heap, std::uint32_t n) {
     std::uint32_t length = listed_length(n);
     CacheBin &bin = e->bins[cache_class_of(length)];
     ListedHeader *h = bin.head;
-    void *result = nullptr;
-    if (h != nullptr && !(n >= e->pool_min && n <= e->pool_max)) {
-        std::uint32_t at = addr_of(h);
-        // A link that a write into a freed block changed names no cached
-        // block: the bin's blocks are given up (the check reports them) and
-        // the request goes the locked way.
-        if ((at & 15) != 0 || at < e->lowest - 24 || at + length < at || at + length > e->highest_end ||
-            h->size != (kCachedMark | length) || h->heap != heap) {
-            bin = CacheBin{nullptr, 0};
-        } else {
-            bin.head = cache_link_of(h);
-            --bin.count;
-            e->bytes -= length;
-            ++e->allocs;
-            h->size = n;
-            *reinterpret_cast<char *>(h + 1) = kDirtyMarker;
-            result = h + 1;
-        }
+    if (h == nullptr || (n >= e->pool_min && n <= e->pool_max)) return nullptr;
+    // A link that a write into a freed block changed names no cached block:
+    // the bin's blocks are given up (the check reports them) and the
+    // request goes the locked way.
+    if (!cache_block_inside(e, addr_of(h), length) || h->size != (kCachedMark | length) || h->heap != heap) {
+        bin = CacheBin{nullptr, 0};
+        return nullptr;
     }
+    bin.head = cache_link_of(h);
+    --bin.count;
+    e->bytes -= length;
+    ++e->allocs;
+    h->size = n;
+    *reinterpret_cast<char *>(h + 1) = kDirtyMarker;
+    return h + 1;
+}
+
+// The block's own header shows it a listed block in use that a bin may
+// take: the size word read as `size` (1 to kCacheMaxRequest, so not marked
+// as freed), the header inside the heap's bounds, the list links 16-byte
+// aligned (or null).
+//
+// The header alone decides: a block freed to the tree has tree links in
+// its header or, inside a larger free block, a size word marked as freed;
+// a cached block's size word carries the mark.  The list neighbours are not
+// read (they are other blocks, often other threads' lines).
+inline bool header_in_use(const CacheEntry *e, const std::uint32_t *words, std::uint32_t size) {
+    return cache_block_inside(e, addr_of(words) - 16, listed_length(size)) && ((words[-4] | words[-3]) & 15) == 0;
+}
+
+// The entry entered and the block's header judged: the block goes into its
+// bin when its size word still reads `size` (which settles a race with
+// another free of it).  Returns the bin's class, or kCacheClasses when the
+// block is not taken.
+__attribute__((always_inline)) inline std::uint32_t bin_push(CacheEntry *e, std::uint32_t *words, std::uint32_t size) {
+    std::uint32_t length = listed_length(size);
+    if (!claim_size_word(&words[-2], size, kCachedMark | length)) return kCacheClasses;
+    std::uint32_t cls = cache_class_of(length);
+    CacheBin &bin = e->bins[cls];
+    auto *h = reinterpret_cast<ListedHeader *>(words) - 1;
+    cache_set_link(h, bin.head);
+    bin.head = h;
+    ++bin.count;
+    e->bytes += length;
+    ++e->frees;
+    return cls;
+}
+
+// After a block went into bin `cls`: true when the bins are over their
+// bounds (cache_trim gives some back).
+inline bool bins_over(const CacheEntry *e, std::uint32_t cls) {
+    return e->bins[cls].count > kCacheBinLimit[cls] || e->bytes > kCacheEntryBytes;
+}
+
+// A block for a request of n bytes from the calling thread's bin, without
+// the heap's lock; null sends the caller the locked way.  The caller holds
+// a deferral scope; `tib` is the calling thread's block.
+__attribute__((always_inline)) inline void *cache_take(const plat_tib *tib, HeapRecord *heap, std::uint32_t n) {
+    if (n - 1 >= kCacheMaxRequest) return nullptr;  // 0 too
+    CacheDirectory *d = my_directory(tib);
+    if (d == nullptr) return nullptr;
+    CacheEntry *e = entry_for(d, heap);
+    if (e == nullptr || !entry_enter(e, heap)) return nullptr;
+    void *result = bin_pop(e, heap, n);
     entry_leave(e);
     return result;
 }
@@ -184,53 +245,48 @@ VRX_HEAP_LOCAL void *cache_refill_take(HeapRecord *heap, std::uint32_t n);
 // `cls`: some of their blocks go back to the tree under the heap's lock.
 VRX_HEAP_LOCAL void cache_trim(HeapRecord *heap, CacheEntry *e, std::uint32_t cls);
 
+// The calling thread's entry for the heap a block being freed or resized
+// names, when the block's address and size word let a bin deal with it;
+// null otherwise.  `size` receives the size word.
+__attribute__((always_inline)) inline CacheEntry *entry_of_block(const plat_tib *tib, void *block,
+                                                                HeapRecord **heap, std::uint32_t *size) {
+    std::uint32_t at = addr_of(block);
+    if ((at & 15) != 0 || at < 32) return nullptr;
+    CacheDirectory *d = my_directory(tib);
+    if (d == nullptr) return nullptr;
+    auto *words = static_cast<std::uint32_t *>(block);
+    *heap = reinterpret_cast<HeapRecord *>(__atomic_load_n(&words[-1], __ATOMIC_RELAXED));
+    if (*heap == nullptr) return nullptr;
+    CacheEntry *e = entry_for(d, *heap);
+    if (e == nullptr) return nullptr;
+    *size = __atomic_load_n(&words[-2], __ATOMIC_RELAXED);
+    if (*size - 1 >= kCacheMaxRequest) return nullptr;  // a marked word too
+    return e;
+}
+
 // Takes a block being freed into the calling thread's bin, without the
 // heap's lock, when its own header shows it a listed block in use of a heap
-// the thread caches; false sends the caller the locked way (which decides
-// as it always did).  The caller holds a deferral scope.
-//
-// The header alone decides: a block freed to the tree has tree links in
-// its header or, inside a larger free block, a size word marked as freed;
-// a cached block's size word carries the mark.  The list neighbours are not
-// read (they are other blocks, often other threads' lines).
-__attribute__((always_inline)) inline bool cache_put(void *block) {
-    std::uint32_t at = addr_of(block);
-    if ((at & 15) != 0 || at < 32) return false;
-    CacheDirectory *d = my_directory();
-    if (d == nullptr) return false;
+// the thread caches (see header_in_use); false sends the caller the locked
+// way (which decides as it always did).  The caller holds a deferral scope;
+// `tib` is the calling thread's block.
+__attribute__((always_inline)) inline bool cache_put(const plat_tib *tib, void *block) {
+    HeapRecord *heap;
+    std::uint32_t size;
+    CacheEntry *e = entry_of_block(tib, block, &heap, &size);
+    if (e == nullptr || !entry_enter(e, heap)) return false;
     auto *words = static_cast<std::uint32_t *>(block);
-    auto *heap = reinterpret_cast<HeapRecord *>(__atomic_load_n(&words[-1], __ATOMIC_RELAXED));
-    if (heap == nullptr) return false;
-    CacheEntry *e = entry_for(d, heap);
-    if (e == nullptr) return false;
-    std::uint32_t size = __atomic_load_n(&words[-2], __ATOMIC_RELAXED);
-    if (size - 1 >= kCacheMaxRequest) return false;  // a marked word too
-    if (!entry_enter(e, heap)) return false;
-    std::uint32_t length = listed_length(size);
-    std::uint32_t start = at - 16;
-    std::uint32_t lowest = e->lowest - 24, highest = e->highest_end;
-    auto link_plausible = [lowest, highest](std::uint32_t link) {
-        return link == 0 || ((link & 15) == 0 && link >= lowest && link < highest);
-    };
-    // The size word settles a race with another free of the block.
-    if (start >= lowest && start + length <= highest && link_plausible(words[-4]) && link_plausible(words[-3]) &&
-        claim_size_word(&words[-2], size, kCachedMark | length)) {
-        std::uint32_t cls = cache_class_of(length);
-        CacheBin &bin = e->bins[cls];
-        auto *h = reinterpret_cast<ListedHeader *>(start);
-        cache_set_link(h, bin.head);
-        bin.head = h;
-        std::uint32_t count = ++bin.count;
-        std::uint32_t bytes = e->bytes += length;
-        ++e->frees;
-        entry_leave(e);
-        if (count > kCacheBinBlocks || count * length > kCacheBinBytes || bytes > kCacheEntryBytes)
-            cache_trim(heap, e, cls);
-        return true;
-    }
+    std::uint32_t cls = header_in_use(e, words, size) ? bin_push(e, words, size) : kCacheClasses;
     entry_leave(e);
-    return false;
+    if (cls == kCacheClasses) return false;
+    if (bins_over(e, cls)) cache_trim(heap, e, cls);
+    return true;
 }
+
+// Resizes a block to n bytes through the calling thread's bins, without
+// the heap's lock: in place when its length stays, else by a move to a
+// block of a bin and the old block into its own bin.  Null sends the caller
+// the locked way.  The caller holds a deferral scope.
+VRX_HEAP_LOCAL void *cache_realloc(const plat_tib *tib, void *block, std::uint32_t n);
 
 // Set once any heap has had pools: frees then look for a block's tile
 // before the caches, since the word before a pool cell is any data.
@@ -252,7 +308,7 @@ __attribute__((always_inline)) inline void ufree_inline(void *block) {
     }
     {
         DeferralScope deferral;
-        if (cache_put(block)) return;
+        if (cache_put(deferral.tib_, block)) return;
     }
     ufree_locked(block);
 }

@@ -28,7 +28,7 @@ void *_umalloc(HeapRecord *heap, std::size_t size) {
     // (The bins serve no request of a pool's range.)
     {
         DeferralScope deferral;
-        if (void *cached = cache_take(heap, n)) return cached;
+        if (void *cached = cache_take(deferral.tib_, heap, n)) return cached;
     }
     return umalloc_locked(heap, n);
 }

@@ -149,6 +149,41 @@ TEST_F(CachedHeap, ASecondFreeAfterTheTreeTookTheBlockBackChangesNothing) {
     }
 }
 
+// realloc between lengths the bins hold goes through them: contents kept,
+// the old block cached, the counts those of an allocation and a free; a
+// realloc of a block already freed changes nothing.
+TEST_F(CachedHeap, ReallocMovesThroughTheBins) {
+    HeapStats before{};
+    ASSERT_EQ(_ustats(heap_, &before), 0);
+    auto *a = static_cast<unsigned char *>(_umalloc(heap_, 40));
+    for (int i = 0; i < 40; ++i) a[i] = static_cast<unsigned char>(i + 1);
+    // Grow into an empty bin (the locked way refills it), shrink into a
+    // bin that now has blocks, then stay within the length.
+    const std::uint32_t sizes[] = {700, 90, 95, 20};
+    std::uint32_t kept = 40;
+    for (std::uint32_t n : sizes) {
+        SCOPED_TRACE(n);
+        void *old = a;
+        bool same_length = listed_length(n) == listed_length(static_cast<std::uint32_t>(_msize(a)));
+        a = static_cast<unsigned char *>(_urealloc(a, n));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(_msize(a), n);
+        kept = kept < n ? kept : n;
+        for (std::uint32_t i = 0; i < kept; ++i) ASSERT_EQ(a[i], i + 1) << i;
+        EXPECT_EQ(a == old, same_length);
+        if (a == old) continue;
+        EXPECT_NE(reinterpret_cast<ListedHeader *>(old)[-1].size & kCachedMark, 0u) << "the old block is in a bin";
+        EXPECT_EQ(_urealloc(old, 64), nullptr) << "a freed block is not resized";
+    }
+    _ufree(a);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    EXPECT_TRUE(accounts_balance(heap_));
+    HeapStats after{};
+    ASSERT_EQ(_ustats(heap_, &after), 0);
+    EXPECT_EQ(after._used, before._used);
+    EXPECT_EQ(after._allocations - before._allocations, after._frees - before._frees);
+}
+
 TEST_F(CachedHeap, AWriteIntoACachedBlockHandsOutNoWildAddress) {
     void *keep = _umalloc(heap_, 200);
     void *a = _umalloc(heap_, 200);
