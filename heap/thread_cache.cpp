@@ -122,7 +122,7 @@ CacheEntry *own_entry(HeapRecord *heap) {
     auto *d = static_cast<CacheDirectory *>(tib->heap_word);
     if (d == nullptr) {
         void *memory = nullptr;
-        if (DosAllocMem(&memory, kPageSize, PLAT_PAG_COMMIT | PLAT_PAG_READ | PLAT_PAG_WRITE) != 0) return nullptr;
+        if (DosAllocMem(&memory, kCacheDirectoryBytes, PLAT_PAG_COMMIT | PLAT_PAG_READ | PLAT_PAG_WRITE) != 0) return nullptr;
         d = static_cast<CacheDirectory *>(memory);
         if (DosPlatWatchThreadEnd(&cache_thread_end, d) != 0) {
             DosFreeMem(memory);

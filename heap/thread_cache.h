@@ -1,7 +1,7 @@
 // Per-thread caches of large blocks in front of the free tree.
 //
 // A thread keeps, for up to kCacheEntries regular heaps, bins of free
-// listed blocks of exact lengths 32 to 1024 bytes.  A cached block stays on
+// listed blocks of exact lengths 32 to 2048 bytes.  A cached block stays on
 // its heap's allocated list with its size word marked (kCachedMark and its
 // length), and links the next block of its bin in its first data word,
 // mixed with a key tied to its address.  Requests and frees are served from
@@ -26,7 +26,7 @@ namespace vrx {
 
 inline constexpr std::uint32_t kCachedMark = 0x80000000u;
 inline constexpr std::uint32_t kCacheMinLength = 32;
-inline constexpr std::uint32_t kCacheMaxLength = 1024;
+inline constexpr std::uint32_t kCacheMaxLength = 2048;
 inline constexpr std::uint32_t kCacheClasses = (kCacheMaxLength - kCacheMinLength) / 16 + 1;
 inline constexpr std::uint32_t kCacheBinBlocks = 64;     // blocks a bin holds at most
 inline constexpr std::uint32_t kCacheBinBytes = 16384;    // and bytes
@@ -35,7 +35,7 @@ inline constexpr std::uint32_t kCacheRefillBytes = 8192; // taken from the tree 
 inline constexpr std::uint32_t kCacheRefillBlocks = 16;
 inline constexpr unsigned kCacheEntries = 4;
 inline constexpr std::uint32_t kCacheLinkKey = 0xCAC4EB1Du;
-static_assert(kCacheClasses == 63);
+static_assert(kCacheClasses == 127);
 static_assert(kCacheRefillBytes / kCacheMaxLength >= 1);  // a refill of the longest class takes a block at least
 static_assert(listed_length(kCacheMaxLength - 16) == kCacheMaxLength && listed_length(1) == kCacheMinLength);
 
@@ -67,7 +67,9 @@ struct CacheDirectory {
     CacheDirectory *prev;
     CacheEntry entries[kCacheEntries];
 };
-static_assert(sizeof(CacheDirectory) <= kPageSize);
+// Two pages a thread, made when it first caches.
+inline constexpr std::uint32_t kCacheDirectoryBytes = 2 * kPageSize;
+static_assert(sizeof(CacheDirectory) <= kCacheDirectoryBytes);
 
 // Made at start-up, while the process has one thread.
 bool cache_setup();
