@@ -140,13 +140,15 @@ CacheEntry *own_entry(HeapRecord *heap) {
     if (CacheEntry *e = entry_for(d, heap)) return e;
     for (CacheEntry &e : d->entries) {
         if (__atomic_load_n(&e.heap, __ATOMIC_ACQUIRE) != nullptr) continue;
-        // An unused entry is nobody's to observe: it is set up and then named.
+        // An unused entry is nobody's to observe: it is set up, named, and
+        // only then opened to its owner.
         e.busy = 0;
-        e.paused = 0;
+        e.paused = 1;
         e.bytes = e.allocs = e.frees = 0;
         for (CacheBin &bin : e.bins) bin = CacheBin{nullptr, 0};
         refresh_entry(heap, &e);
         __atomic_store_n(&e.heap, heap, __ATOMIC_RELEASE);
+        __atomic_store_n(&e.paused, 0u, __ATOMIC_RELEASE);
         return &e;
     }
     return nullptr;
@@ -196,13 +198,13 @@ template <typename Visit> void for_each_entry_of(const HeapRecord *heap, bool ke
         }
 }
 
-// An entry no longer names a heap; its bins are forgotten.  The heap is
-// forgotten before the pause is lifted (see entry_enter).
+// An entry no longer names a heap; its bins are forgotten.  It stays
+// paused until its owner names another heap with it (see entry_enter).
 void clear_entry(CacheEntry &e) {
     for (CacheBin &bin : e.bins) bin = CacheBin{nullptr, 0};
     e.bytes = e.allocs = e.frees = 0;
+    __atomic_store_n(&e.paused, 1u, __ATOMIC_RELAXED);
     __atomic_store_n(&e.heap, nullptr, __ATOMIC_RELEASE);
-    __atomic_store_n(&e.paused, 0u, __ATOMIC_RELEASE);
 }
 
 }  // namespace

@@ -103,16 +103,15 @@ inline void entry_leave(CacheEntry *e) { __atomic_store_n(&e->busy, 0u, __ATOMIC
 
 // True when the owner may work on the entry for `heap` (it is busy until
 // entry_leave); false leaves it alone.
-inline bool entry_enter(CacheEntry *e, const HeapRecord *heap) {
+inline bool entry_enter(CacheEntry *e, const HeapRecord *) {
     __atomic_store_n(&e->busy, 1u, __ATOMIC_RELAXED);
     if (cache_owner_fences)
         __atomic_thread_fence(__ATOMIC_SEQ_CST);
     else
         __atomic_signal_fence(__ATOMIC_SEQ_CST);
-    // (The heap is read after the flag: an observer that empties an entry
-    // for good forgets its heap before it lifts the pause.)
-    if (__atomic_load_n(&e->paused, __ATOMIC_RELAXED) == 0 && __atomic_load_n(&e->heap, __ATOMIC_RELAXED) == heap)
-        return true;
+    // (An entry an observer emptied for good stays paused until its owner
+    // names another heap with it, so the heap the owner found it by holds.)
+    if (__atomic_load_n(&e->paused, __ATOMIC_RELAXED) == 0) return true;
     entry_leave(e);
     return false;
 }
@@ -139,11 +138,11 @@ inline void cache_set_link(ListedHeader *h, const ListedHeader *next) {
     *reinterpret_cast<std::uint32_t *>(h + 1) = addr_of(next) ^ addr_of(h) ^ kCacheLinkKey;
 }
 
-// True when a block of `length` bytes with its header at `at` lies inside
-// the heap's bounds as the entry knows them, on a 16-byte boundary.
-inline bool cache_block_inside(const CacheEntry *e, std::uint32_t at, std::uint32_t length) {
-    std::uint32_t offset = at - e->base;
-    return (at & 15) == 0 && offset < e->span && e->span - offset >= length;
+// True when a block's header at `at` lies inside the heap's bounds as the
+// entry knows them, on a 16-byte boundary: a plausibility check that keeps
+// a damaged link or a wild pointer from being followed far.
+inline bool cache_header_inside(const CacheEntry *e, std::uint32_t at) {
+    return (at & 15) == 0 && at - e->base < e->span;
 }
 
 // The blocks a bin holds at most: kCacheBinBlocks, or fewer for the bytes.
@@ -174,7 +173,7 @@ __attribute__((always_inline)) inline void *bin_pop(CacheEntry *e, const HeapRec
     // A link that a write into a freed block changed names no cached block:
     // the bin's blocks are given up (the check reports them) and the
     // request goes the locked way.
-    if (!cache_block_inside(e, addr_of(h), length) || h->size != (kCachedMark | length) || h->heap != heap) {
+    if (!cache_header_inside(e, addr_of(h)) || h->size != (kCachedMark | length) || h->heap != heap) {
         bin = CacheBin{nullptr, 0};
         return nullptr;
     }
@@ -197,7 +196,9 @@ __attribute__((always_inline)) inline void *bin_pop(CacheEntry *e, const HeapRec
 // a cached block's size word carries the mark.  The list neighbours are not
 // read (they are other blocks, often other threads' lines).
 inline bool header_in_use(const CacheEntry *e, const std::uint32_t *words, std::uint32_t size) {
-    return cache_block_inside(e, addr_of(words) - 16, listed_length(size)) && ((words[-4] | words[-3]) & 15) == 0;
+    std::uint32_t start = addr_of(words) - 16;
+    return cache_header_inside(e, start) && e->span - (start - e->base) >= listed_length(size) &&
+           ((words[-4] | words[-3]) & 15) == 0;
 }
 
 // The entry entered and the block's header judged: the block goes into its
