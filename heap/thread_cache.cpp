@@ -35,10 +35,16 @@ void refresh_entry(HeapRecord *heap, CacheEntry *e) {
     e->span = heap->highest_end - e->base;
     e->pool_min = heap->pool_min;
     e->pool_max = heap->pool_max;
+    e->pool_base = heap->pool_base;
+    e->pool_shift = heap->pool_shift;
+    e->pool_align = heap->pool_align;
     heap->large_allocs += e->allocs;
     heap->large_frees += e->frees;
-    e->allocs = 0;
-    e->frees = 0;
+    heap->pool_allocs += e->cell_allocs;
+    heap->pool_frees += e->cell_frees;
+    heap->pool_bytes += e->cell_bytes;
+    e->allocs = e->frees = 0;
+    e->cell_allocs = e->cell_frees = e->cell_bytes = 0;
 }
 
 // Under the heap's lock, the entry held: a cached block goes back to the
@@ -101,9 +107,59 @@ ListedHeader *trim_bin(HeapRecord *heap, CacheEntry *e, std::uint32_t cls, std::
     return nullptr;
 }
 
-// Under the heap's lock, the entry held: every block of the entry back.
+// Under the heap's lock, the entry held: a cell bin keeps its first `keep`
+// cells and gives the others back to their tiles.  The record counted the
+// cells handed out while they were cached; the tile's free counts them
+// again, which the record is corrected for first.  Returns a damaged cell
+// (it and the cells after it are given up), or null.
+void *trim_cells(HeapRecord *heap, CacheEntry *e, std::uint32_t cls, std::uint32_t keep) {
+    CellBin &bin = e->cells[cls];
+    std::uint32_t size = cached_cell_size(e, cls);
+    void *cut = nullptr;
+    void *cell = bin.head;
+    std::uint32_t kept = 0;
+    auto sound = [&](void *c) {
+        return cell_of_heap(e, heap, c, cls, size) && static_cast<std::uint32_t *>(c)[1] == cell_mark(c);
+    };
+    for (; kept < keep && cell != nullptr; ++kept) {
+        if (!sound(cell)) break;
+        cut = cell;
+        cell = cell_link_of(cell);
+    }
+    std::uint32_t left = bin.count - kept;
+    void *damaged = nullptr;
+    while (cell != nullptr) {
+        if (left == 0 || !sound(cell)) {
+            damaged = cell;
+            break;
+        }
+        void *next = cell_link_of(cell);
+        auto *words = static_cast<std::uint32_t *>(cell);
+        words[0] = 0;
+        words[1] = 0;
+        --heap->pool_frees;
+        heap->pool_bytes += size;
+        e->bytes -= size;
+        pool_return_locked(reinterpret_cast<PoolTile *>(addr_of(cell) & ~(kPageSize - 1)), cell);
+        cell = next;
+        --left;
+    }
+    if (cut == nullptr)
+        bin.head = nullptr;
+    else
+        set_cell_link(cut, nullptr);
+    bin.count = kept;
+    // (A damaged cell's bin is given up from there: its bytes stay counted
+    // as cached, which the check reports.)
+    return damaged;
+}
+
+// Under the heap's lock, the entry held: every block and cell of the entry
+// back.  Cells go first: they are counted with the pools' present shape.
 ListedHeader *empty_entry(HeapRecord *heap, CacheEntry *e) {
     ListedHeader *damaged = nullptr;
+    for (std::uint32_t cls = 0; cls < kCacheCellClasses; ++cls)
+        if (e->cells[cls].head != nullptr) trim_cells(heap, e, cls, 0);
     for (std::uint32_t cls = 0; cls < kCacheClasses; ++cls) {
         if (e->bins[cls].head == nullptr) continue;
         ListedHeader *bad = trim_bin(heap, e, cls, 0);
@@ -145,7 +201,9 @@ CacheEntry *own_entry(HeapRecord *heap) {
         e.busy = 0;
         e.paused = 1;
         e.bytes = e.allocs = e.frees = 0;
+        e.cell_allocs = e.cell_frees = e.cell_bytes = 0;
         for (CacheBin &bin : e.bins) bin = CacheBin{nullptr, 0};
+        for (CellBin &bin : e.cells) bin = CellBin{nullptr, 0};
         refresh_entry(heap, &e);
         __atomic_store_n(&e.heap, heap, __ATOMIC_RELEASE);
         __atomic_store_n(&e.paused, 0u, __ATOMIC_RELEASE);
@@ -202,7 +260,9 @@ template <typename Visit> void for_each_entry_of(const HeapRecord *heap, bool ke
 // paused until its owner names another heap with it (see entry_enter).
 void clear_entry(CacheEntry &e) {
     for (CacheBin &bin : e.bins) bin = CacheBin{nullptr, 0};
+    for (CellBin &bin : e.cells) bin = CellBin{nullptr, 0};
     e.bytes = e.allocs = e.frees = 0;
+    e.cell_allocs = e.cell_frees = e.cell_bytes = 0;
     __atomic_store_n(&e.paused, 1u, __ATOMIC_RELAXED);
     __atomic_store_n(&e.heap, nullptr, __ATOMIC_RELEASE);
 }
@@ -285,7 +345,7 @@ void *cache_realloc(const plat_tib *tib, void *block, std::uint32_t n) {
     HeapRecord *heap;
     std::uint32_t size;
     CacheEntry *e = entry_of_block(tib, block, &heap, &size);
-    if (e == nullptr || !entry_enter(e, heap)) return nullptr;
+    if (e == nullptr || (n >= e->pool_min && n <= e->pool_max) || !entry_enter(e, heap)) return nullptr;
     auto *words = static_cast<std::uint32_t *>(block);
     if (!header_in_use(e, words, size)) {
         entry_leave(e);
@@ -322,6 +382,48 @@ void *cache_realloc(const plat_tib *tib, void *block, std::uint32_t n) {
     memcpy(result, block, kept);
     if (!cache_put(tib, block)) ufree_locked(block);
     return result;
+}
+
+void *cache_refill_cells(HeapRecord *heap, std::uint32_t n) {
+    if (!heap_cacheable(heap) || heap->class_table == nullptr || n > kSmallCellLimit) return nullptr;
+    std::uint32_t a = heap->pool_align;
+    std::uint32_t size = (n + a - 1) & ~(a - 1);
+    std::uint32_t cls = (size - heap->pool_base) >> heap->pool_shift;
+    if (cls >= kCacheCellClasses || size < kCacheMinCell) return nullptr;
+    CacheEntry *e = own_entry(heap);
+    if (e == nullptr || !entry_enter(e, heap)) return nullptr;
+    refresh_entry(heap, e);
+    CellBin &bin = e->cells[cls];
+    if (bin.head == nullptr) {
+        std::uint32_t count = kCacheRefillBytes / size;
+        if (count > kCacheRefillBlocks) count = kCacheRefillBlocks;
+        if (e->bytes + count * size > kCacheEntryBytes) count = 1;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            void *cell = pool_pop(heap, n);
+            if (cell == nullptr) cell = pool_take(heap, n);
+            if (cell == nullptr) break;
+            // A cached cell is free memory to every observer.
+            --heap->pool_allocs;
+            heap->pool_bytes -= size;
+            static_cast<std::uint32_t *>(cell)[1] = cell_mark(cell);
+            set_cell_link(cell, bin.head);
+            bin.head = cell;
+            ++bin.count;
+            e->bytes += size;
+        }
+    }
+    entry_leave(e);
+    return bin.head != nullptr ? cache_take(current_tib(), heap, n) : nullptr;
+}
+
+void cache_trim_cells(HeapRecord *heap, CacheEntry *e, std::uint32_t cls) {
+    LockGuard heap_guard(heap_lock_of(heap), FatalSite::kFreePoolRequest, FatalSite::kFreePoolRelease);
+    if (heap->head_magic != kHeapMagic || !entry_enter(e, heap)) return;
+    // (Cells go back with the pools' shape the entry knows, which is the
+    // heap's: the pools are not reshaped while cells are cached.)
+    trim_cells(heap, e, cls, e->cells[cls].count / 2);
+    refresh_entry(heap, e);
+    entry_leave(e);
 }
 
 void *cache_reclaim(HeapRecord *heap, bool pause) {

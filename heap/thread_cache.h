@@ -44,6 +44,20 @@ struct CacheBin {
     std::uint32_t count;
 };
 
+// Pool cells of page tiles (8 to 256 bytes) have bins of their own, by the
+// pool's class.  A cached cell stays handed out as its tile counts it; it
+// links the next cell of its bin in its first word, mixed with a key tied
+// to its address, and carries a mark tied to its address in its second.
+inline constexpr std::uint32_t kCacheCellClasses = 64;
+inline constexpr std::uint32_t kCacheCellKey = 0x5EA1CE11u;
+inline constexpr std::uint32_t kCacheMinCell = 8;
+static_assert(kCacheCellClasses * 4 >= kSmallCellLimit, "every page-tile class of the finest alignment");
+
+struct CellBin {
+    void *head;
+    std::uint32_t count;
+};
+
 struct CacheEntry {
     HeapRecord *heap;      // null while the entry is unused
     std::uint32_t busy;    // 1 while the owning thread works on the entry
@@ -59,7 +73,14 @@ struct CacheEntry {
     std::uint32_t span;  // bytes from there to the highest end
     std::uint32_t pool_min;
     std::uint32_t pool_max;
+    std::uint32_t pool_base;
+    std::uint32_t pool_shift;
+    std::uint32_t pool_align;
+    std::uint32_t cell_allocs;  // cells served from the bins, not yet counted in the record
+    std::uint32_t cell_frees;   // cells taken into the bins, likewise
+    std::uint32_t cell_bytes;   // bytes of cells served less bytes taken (modulo 2^32), likewise
     CacheBin bins[kCacheClasses];
+    CellBin cells[kCacheCellClasses];
 };
 
 struct CacheDirectory {
@@ -163,13 +184,79 @@ static_assert(kCacheBinLimit[0] == kCacheBinBlocks && kCacheBinLimit[kCacheClass
 inline constexpr std::uint32_t kCacheMaxRequest = kCacheMaxLength - 16;
 static_assert(listed_length(kCacheMaxRequest) == kCacheMaxLength);
 
+// ------------------------------------------------------------ pool cells
+inline std::uint32_t cell_mark(const void *cell) { return addr_of(cell) ^ kCacheCellKey; }
+inline void *cell_link_of(const void *cell) {
+    return reinterpret_cast<void *>(*static_cast<const std::uint32_t *>(cell) ^ addr_of(cell) ^ kCacheLinkKey);
+}
+inline void set_cell_link(void *cell, const void *next) {
+    *static_cast<std::uint32_t *>(cell) = addr_of(next) ^ addr_of(cell) ^ kCacheLinkKey;
+}
+
+// The first word of a page: a tile's magic, or whatever lies there (the
+// address sanitizer is told that this read is meant).
+__attribute__((no_sanitize_address)) inline std::uint32_t page_first_word(std::uint32_t page) {
+    return *reinterpret_cast<const std::uint32_t *>(page);
+}
+
+// The cell size of class `cls` of a page tile as the entry knows the pools,
+// or 0 when such cells have no bins.
+inline std::uint32_t cached_cell_size(const CacheEntry *e, std::uint32_t cls) {
+    if (cls >= kCacheCellClasses) return 0;  // the left-over tiles' class too
+    std::uint32_t cell = e->pool_base + cls * e->pool_align;
+    return cell >= kCacheMinCell && cell <= kSmallCellLimit ? cell : 0;
+}
+
+// True when `cell` is a cell of a page tile of the heap, of class `cls`
+// and `size` bytes.  The page's first words are read only once the address
+// lies inside the heap's bounds.
+inline bool cell_of_heap(const CacheEntry *e, const HeapRecord *heap,
+                                                              const void *cell, std::uint32_t cls,
+                                                              std::uint32_t size) {
+    std::uint32_t at = addr_of(cell);
+    if ((at & 3) != 0 || at - e->base >= e->span) return false;
+    std::uint32_t page = at & ~(kPageSize - 1);
+    auto *tile = reinterpret_cast<const PoolTile *>(page);
+    std::uint32_t offset = at - page - sizeof(PoolTile);
+    return at - page >= sizeof(PoolTile) && page_first_word(page) == kPageTileMagic && tile->heap == heap &&
+           tile->cls == cls && offset < tile->cell_count * size && is_cell_multiple(offset, size);
+}
+
+// The entry entered: a cell for a request of n bytes of the pools' range
+// from its bin, or null.
+__attribute__((always_inline)) inline void *cell_pop(CacheEntry *e, const HeapRecord *heap, std::uint32_t n) {
+    std::uint32_t a = e->pool_align;
+    std::uint32_t cls = (((n + a - 1) & ~(a - 1)) - e->pool_base) >> e->pool_shift;
+    std::uint32_t size = cached_cell_size(e, cls);
+    if (size == 0) return nullptr;
+    CellBin &bin = e->cells[cls];
+    void *cell = bin.head;
+    if (cell == nullptr) return nullptr;
+    auto *words = static_cast<std::uint32_t *>(cell);
+    // As for blocks: a damaged link gives the bin up.  (The mark, tied to
+    // the address, is read only inside the heap's bounds.)
+    std::uint32_t at = addr_of(cell);
+    if ((at & 3) != 0 || at - e->base >= e->span || words[1] != cell_mark(cell)) {
+        bin = CellBin{nullptr, 0};
+        return nullptr;
+    }
+    bin.head = cell_link_of(cell);
+    --bin.count;
+    e->bytes -= size;
+    ++e->cell_allocs;
+    e->cell_bytes += size;
+    words[0] = 0;  // as a tile hands a cell out
+    words[1] = 0;
+    return cell;
+}
+
 // The entry entered: a block of the bin for n bytes (not of a pool's
 // range), or null.
 __attribute__((always_inline)) inline void *bin_pop(CacheEntry *e, const HeapRecord *heap, std::uint32_t n) {
     std::uint32_t length = listed_length(n);
     CacheBin &bin = e->bins[cache_class_of(length)];
     ListedHeader *h = bin.head;
-    if (h == nullptr || (n >= e->pool_min && n <= e->pool_max)) return nullptr;
+    if (h == nullptr) return nullptr;
     // A link that a write into a freed block changed names no cached block:
     // the bin's blocks are given up (the check reports them) and the
     // request goes the locked way.
@@ -234,7 +321,7 @@ __attribute__((always_inline)) inline void *cache_take(const plat_tib *tib, Heap
     if (d == nullptr) return nullptr;
     CacheEntry *e = entry_for(d, heap);
     if (e == nullptr || !entry_enter(e, heap)) return nullptr;
-    void *result = bin_pop(e, heap, n);
+    void *result = n >= e->pool_min && n <= e->pool_max ? cell_pop(e, heap, n) : bin_pop(e, heap, n);
     entry_leave(e);
     return result;
 }
@@ -247,6 +334,12 @@ VRX_HEAP_LOCAL void *cache_refill_take(HeapRecord *heap, std::uint32_t n);
 // The calling thread's bins went over their bounds after a free into bin
 // `cls`: some of their blocks go back to the tree under the heap's lock.
 VRX_HEAP_LOCAL void cache_trim(HeapRecord *heap, CacheEntry *e, std::uint32_t cls);
+// The same for the cell bin of class `cls`: cells go back to their tiles.
+VRX_HEAP_LOCAL void cache_trim_cells(HeapRecord *heap, CacheEntry *e, std::uint32_t cls);
+// Under the heap's lock: refills the calling thread's cell bin for a
+// request of n bytes of the pools' range and serves from it; null sends
+// the caller to the pools.
+VRX_HEAP_LOCAL void *cache_refill_cells(HeapRecord *heap, std::uint32_t n);
 
 // The calling thread's entry for the heap a block being freed or resized
 // names, when the block's address and size word let a bin deal with it;
@@ -285,6 +378,58 @@ __attribute__((always_inline)) inline bool cache_put(const plat_tib *tib, void *
     return true;
 }
 
+// Takes a page-tile cell being freed into the calling thread's bin, without
+// the heap's lock, when its tile and words show it a cell in use of a heap
+// the thread caches; false sends the caller the locked way.  A cell whose
+// second word holds the cached mark may be cached already: the locked way
+// takes every cache of the heap back before it decides.  The caller holds
+// a deferral scope.
+__attribute__((always_inline)) inline bool cache_put_cell(const plat_tib *tib, void *block) {
+    std::uint32_t at = addr_of(block);
+    std::uint32_t page = at & ~(kPageSize - 1);
+    if (at - page < sizeof(PoolTile) || (at & 3) != 0) return false;
+    CacheDirectory *d = my_directory(tib);
+    if (d == nullptr) return false;
+    if (page_first_word(page) != kPageTileMagic) return false;
+    auto *tile = reinterpret_cast<PoolTile *>(page);
+    HeapRecord *heap = tile->heap;
+    CacheEntry *e = entry_for(d, heap);
+    if (e == nullptr || !entry_enter(e, heap)) return false;
+    std::uint32_t cls = tile->cls;
+    std::uint32_t size = cached_cell_size(e, cls);
+    auto *words = static_cast<std::uint32_t *>(block);
+    std::uint32_t second = words[1];
+    std::uint32_t offset = at - page - sizeof(PoolTile);
+    bool taken = size != 0 && offset < tile->cell_count * size && is_cell_multiple(offset, size) &&
+                 second != cell_mark(block) && !cell_may_be_free(tile, block, size) &&
+                 (tile->next_fresh == nullptr || static_cast<char *>(block) < tile->next_fresh) &&
+                 claim_size_word(&words[1], second, cell_mark(block));
+    bool over = false;
+    if (taken) {
+        CellBin &bin = e->cells[cls];
+        set_cell_link(block, bin.head);
+        bin.head = block;
+        ++bin.count;
+        e->bytes += size;
+        ++e->cell_frees;
+        e->cell_bytes -= size;
+        over = bin.count > kCacheBinBlocks || bin.count * size > kCacheBinBytes || e->bytes > kCacheEntryBytes;
+    }
+    entry_leave(e);
+    if (over) cache_trim_cells(heap, e, cls);
+    return taken;
+}
+
+// True when a cell's second word holds the cached mark (a cell of a page
+// tile of 8 bytes or more).
+inline bool cell_marked_cached(const PoolTile *tile, const void *block) {
+    if (tile->magic != kPageTileMagic || tile->cls == kOrphanClass) return false;
+    const HeapRecord *heap = tile->heap;
+    std::uint32_t size = heap->pool_base + tile->cls * heap->pool_align;
+    return size >= kCacheMinCell && size <= kSmallCellLimit &&
+           static_cast<const std::uint32_t *>(block)[1] == cell_mark(block);
+}
+
 // Resizes a block to n bytes through the calling thread's bins, without
 // the heap's lock: in place when its length stays, else by a move to a
 // block of a bin and the old block into its own bin.  Null sends the caller
@@ -303,14 +448,17 @@ __attribute__((always_inline)) inline void ufree_inline(void *block) {
     if (block == nullptr) return;
     // The word before a pool cell is any data, so while some heap has pools
     // a block's tile is looked for first.
-    if (__atomic_load_n(&pools_seen, __ATOMIC_RELAXED)) {
-        if (PoolTile *tile = tile_of(block)) {
-            pool_return(tile, block);
-            return;
-        }
-    }
     {
+        // One scope for every way: the lock guards' own scopes inside it are
+        // a look at the thread block.
         DeferralScope deferral;
+        if (__atomic_load_n(&pools_seen, __ATOMIC_RELAXED)) {
+            if (cache_put_cell(deferral.tib_, block)) return;
+            if (PoolTile *tile = tile_of(block)) {
+                pool_return(tile, block);
+                return;
+            }
+        }
         if (cache_put(deferral.tib_, block)) return;
     }
     ufree_locked(block);

@@ -32,6 +32,7 @@ void *_urealloc(void *block, std::size_t size) {
     if (!heap_is_live(heap)) return nullptr;
     LockGuard guard(heap_lock_of(heap), FatalSite::kReallocRelease);
     if (!guard.held() || heap->head_magic != kHeapMagic) return nullptr;
+    if (tile != nullptr && cell_marked_cached(tile, block)) cache_reclaim(heap, false);
     // A block that is not in use (freed already, or no block at all) is not
     // resized: its memory may be the tree's or another caller's.
     if (tile != nullptr ? !pool_cell_in_use(tile, block) : !block_in_use(heap, block)) return nullptr;

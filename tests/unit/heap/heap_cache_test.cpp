@@ -445,4 +445,129 @@ TEST_F(CachedHeap, AHeapThatCannotGrowTakesOtherThreadsCachedBlocksFirst) {
     EXPECT_TRUE(accounts_balance(heap_));
 }
 
+// Pool cells through the bins.  Cells read straight from a bin: a cached
+// cell carries its mark in its second word.
+std::uint32_t cells_cached(const std::vector<void *> &cells) {
+    std::uint32_t n = 0;
+    for (void *c : cells)
+        if (static_cast<std::uint32_t *>(c)[1] == cell_mark(c)) ++n;
+    return n;
+}
+
+class CachedPools : public CachedHeap {
+protected:
+    void SetUp() override {
+        CachedHeap::SetUp();
+        ASSERT_EQ(_upool(heap_, 1, 256, 0, 0), 0);
+    }
+};
+
+TEST_F(CachedPools, ObserversSeeCachedCellsAsFree) {
+    std::vector<void *> cells;
+    for (int i = 0; i < 30; ++i) cells.push_back(_umalloc(heap_, 24 + (i % 3) * 40));
+    for (void *c : cells) ASSERT_NE(c, nullptr);
+    std::vector<void *> freed;
+    for (int i = 0; i < 30; i += 2) {
+        _ufree(cells[i]);
+        freed.push_back(cells[i]);
+    }
+    ASSERT_GT(cells_cached(freed), 0u) << "frees went into the bins";
+    HeapStats stats{};
+    ASSERT_EQ(_ustats(heap_, &stats), 0);
+    EXPECT_EQ(stats._pool_allocations - stats._pool_frees, 15u);
+    std::uint32_t live = 0;
+    for (int i = 1; i < 30; i += 2) live += static_cast<std::uint32_t>(_msize(cells[i]));
+    EXPECT_EQ(stats._pool_used, live);
+    EXPECT_EQ(cells_cached(freed), 0u) << "an observer takes the cached cells back";
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    for (int i = 1; i < 30; i += 2) _ufree(cells[i]);
+    ASSERT_EQ(_ustats(heap_, &stats), 0);
+    EXPECT_EQ(stats._pool_used, 0u);
+    EXPECT_EQ(stats._pool_allocations, stats._pool_frees);
+    EXPECT_TRUE(accounts_balance(heap_));
+}
+
+TEST_F(CachedPools, ASecondFreeOfACachedCellChangesNothing) {
+    void *a = _umalloc(heap_, 40);
+    void *b = _umalloc(heap_, 40);
+    std::memset(b, 0x5A, 40);
+    _ufree(a);
+    ASSERT_EQ(static_cast<std::uint32_t *>(a)[1], cell_mark(a)) << "a cached cell";
+    HeapStats before{};
+    _ufree(a);  // the locked way takes the caches back first and refuses it
+    EXPECT_EQ(_urealloc(a, 60), nullptr) << "a freed cell is not resized";
+    ASSERT_EQ(_ustats(heap_, &before), 0);
+    EXPECT_EQ(before._pool_allocations - before._pool_frees, 1u);
+    std::set<void *> got;
+    for (int i = 0; i < 60; ++i) {
+        void *p = _umalloc(heap_, 40);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(got.insert(p).second) << "handed out twice: " << p;
+        EXPECT_NE(p, b);
+    }
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(static_cast<unsigned char *>(b)[i], 0x5A);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+}
+
+// A live cell whose data happens to hold the mark is freed all the same.
+TEST_F(CachedPools, DataThatLooksCachedIsFreedAllTheSame) {
+    void *a = _umalloc(heap_, 40);
+    static_cast<std::uint32_t *>(a)[1] = cell_mark(a);
+    HeapStats before{}, after{};
+    ASSERT_EQ(_ustats(heap_, &before), 0);
+    _ufree(a);
+    ASSERT_EQ(_ustats(heap_, &after), 0);
+    EXPECT_EQ(after._pool_frees, before._pool_frees + 1);
+    EXPECT_EQ(after._pool_used, before._pool_used - 40);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+}
+
+// Reshaping the pools while cells are cached: they go back with the shape
+// they were counted with.
+TEST_F(CachedPools, ReshapedPoolsTakeTheirCachedCellsBackFirst) {
+    std::vector<void *> cells;
+    for (int i = 0; i < 20; ++i) cells.push_back(_umalloc(heap_, 100));
+    for (void *c : cells) _ufree(c);
+    ASSERT_GT(cells_cached(cells), 0u);
+    ASSERT_EQ(_upool(heap_, 8, 64, 0, 16), 0);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    HeapStats stats{};
+    ASSERT_EQ(_ustats(heap_, &stats), 0);
+    EXPECT_EQ(stats._pool_used, 0u);
+    std::vector<void *> again;
+    for (int i = 0; i < 20; ++i) again.push_back(_umalloc(heap_, 48));
+    for (void *c : again) _ufree(c);
+    ASSERT_EQ(_ustats(heap_, &stats), 0);
+    EXPECT_EQ(stats._pool_allocations, 20u);
+    EXPECT_EQ(stats._pool_frees, 20u);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    EXPECT_TRUE(accounts_balance(heap_));
+}
+
+void *cell_burst(void *arg) {
+    auto *heap = static_cast<HeapRecord *>(arg);
+    void *cells[50];
+    for (void *&c : cells) c = _umalloc(heap, 32);
+    for (void *c : cells) _ufree(c);
+    return nullptr;
+}
+
+TEST_F(CachedPools, AThreadThatEndsGivesItsCellsBack) {
+    HeapStats before{}, after{};
+    ASSERT_EQ(_ustats(heap_, &before), 0);
+    pthread_t t;
+    ASSERT_EQ(pthread_create(&t, nullptr, cell_burst, heap_), 0);
+    pthread_join(t, nullptr);
+    // Straight from the tiles: no cell of the thread's stays counted in use.
+    std::uint32_t in_use = 0;
+    for (std::uint32_t c = 0; c < pool_class_count(heap_); ++c)
+        for (PoolTile *tile : {heap_->class_table[c].available, heap_->class_table[c].full})
+            for (; tile != nullptr; tile = tile->next) in_use += tile->in_use;
+    EXPECT_EQ(in_use, 0u);
+    ASSERT_EQ(_ustats(heap_, &after), 0);
+    EXPECT_EQ(after._pool_allocations - before._pool_allocations, 50u);
+    EXPECT_EQ(after._pool_frees - before._pool_frees, 50u);
+    EXPECT_EQ(after._pool_used, before._pool_used);
+}
+
 }  // namespace
