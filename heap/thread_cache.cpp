@@ -172,27 +172,34 @@ ListedHeader *empty_entry(HeapRecord *heap, CacheEntry *e) {
 // Under the heap's lock: the calling thread's entry for the heap, made
 // (with the thread's directory) when there is none; null when the thread
 // caches as many heaps as it may, or there is no memory.
-CacheEntry *own_entry(HeapRecord *heap) {
-    if (!g_directory_list_lock_made || !heap_caches_on) return nullptr;
+// The calling thread's directory, made when it has none; null when there
+// is no memory.
+CacheDirectory *own_directory() {
     plat_tib *tib = current_tib();
     auto *d = static_cast<CacheDirectory *>(tib->heap_word);
-    if (d == nullptr) {
-        void *memory = nullptr;
-        if (DosAllocMem(&memory, kCacheDirectoryBytes, PLAT_PAG_COMMIT | PLAT_PAG_READ | PLAT_PAG_WRITE) != 0) return nullptr;
-        d = static_cast<CacheDirectory *>(memory);
-        if (DosPlatWatchThreadEnd(&cache_thread_end, d) != 0) {
-            DosFreeMem(memory);
-            return nullptr;
-        }
-        {
-            ListHold hold;
-            d->next = g_directories;
-            d->prev = nullptr;
-            if (g_directories != nullptr) g_directories->prev = d;
-            g_directories = d;
-        }
-        tib->heap_word = d;
+    if (d != nullptr) return d;
+    void *memory = nullptr;
+    if (DosAllocMem(&memory, kCacheDirectoryBytes, PLAT_PAG_COMMIT | PLAT_PAG_READ | PLAT_PAG_WRITE) != 0) return nullptr;
+    d = static_cast<CacheDirectory *>(memory);
+    if (DosPlatWatchThreadEnd(&cache_thread_end, d) != 0) {
+        DosFreeMem(memory);
+        return nullptr;
     }
+    {
+        ListHold hold;
+        d->next = g_directories;
+        d->prev = nullptr;
+        if (g_directories != nullptr) g_directories->prev = d;
+        g_directories = d;
+    }
+    tib->heap_word = d;
+    return d;
+}
+
+CacheEntry *own_entry(HeapRecord *heap) {
+    if (!g_directory_list_lock_made || !heap_caches_on) return nullptr;
+    CacheDirectory *d = own_directory();
+    if (d == nullptr) return nullptr;
     if (CacheEntry *e = entry_for(d, heap)) return e;
     for (CacheEntry &e : d->entries) {
         if (__atomic_load_n(&e.heap, __ATOMIC_ACQUIRE) != nullptr) continue;
@@ -279,6 +286,11 @@ bool cache_setup() {
     return true;
 }
 
+void cache_prepare(const HeapRecord *heap) {
+    // (A heap's kind does not change once it is made.)
+    if (g_directory_list_lock_made && heap_caches_on && heap_cacheable(heap)) own_directory();
+}
+
 void *cache_refill_take(HeapRecord *heap, std::uint32_t n) {
     if (n - 1 >= kCacheMaxRequest || !heap_cacheable(heap)) return nullptr;
     std::uint32_t length = listed_length(n);
@@ -360,16 +372,6 @@ void *cache_realloc(const plat_tib *tib, void *block, std::uint32_t n) {
     if (void *result = bin_pop(e, heap, n)) {
         memcpy(result, block, kept);
         std::uint32_t cls = bin_push(e, words, size);
-        if (cls == kCacheClasses) {
-            // Another thread freed the block meanwhile (a program's race):
-            // the new block goes back, and the locked way decides.
-            auto *fresh = static_cast<std::uint32_t *>(result);
-            bin_push(e, fresh, fresh[-2]);
-            --e->allocs;
-            --e->frees;
-            entry_leave(e);
-            return nullptr;
-        }
         entry_leave(e);
         if (bins_over(e, cls)) cache_trim(heap, e, cls);
         return result;

@@ -289,12 +289,15 @@ inline bool header_in_use(const CacheEntry *e, const std::uint32_t *words, std::
 }
 
 // The entry entered and the block's header judged: the block goes into its
-// bin when its size word still reads `size` (which settles a race with
-// another free of it).  Returns the bin's class, or kCacheClasses when the
-// block is not taken.
+// bin, its size word marked.  Returns the bin's class.
+//
+// The mark is a plain store: a second free after the first sees it, but two
+// frees of one block at the same instant on two threads (a data race in the
+// program) are not told apart here, as a bus-locked exchange on every free
+// would cost more than the rest of the free.
 __attribute__((always_inline)) inline std::uint32_t bin_push(CacheEntry *e, std::uint32_t *words, std::uint32_t size) {
     std::uint32_t length = listed_length(size);
-    if (!claim_size_word(&words[-2], size, kCachedMark | length)) return kCacheClasses;
+    words[-2] = kCachedMark | length;
     std::uint32_t cls = cache_class_of(length);
     CacheBin &bin = e->bins[cls];
     auto *h = reinterpret_cast<ListedHeader *>(words) - 1;
@@ -325,6 +328,10 @@ __attribute__((always_inline)) inline void *cache_take(const plat_tib *tib, Heap
     entry_leave(e);
     return result;
 }
+
+// Before the heap's lock is taken for a request: the calling thread's
+// directory is made when it has none (a system call that needs no lock).
+VRX_HEAP_LOCAL void cache_prepare(const HeapRecord *heap);
 
 // Under the heap's lock: refills the calling thread's bin for n bytes from
 // the tree (making its directory and entry first) and serves from it; null
@@ -371,9 +378,12 @@ __attribute__((always_inline)) inline bool cache_put(const plat_tib *tib, void *
     CacheEntry *e = entry_of_block(tib, block, &heap, &size);
     if (e == nullptr || !entry_enter(e, heap)) return false;
     auto *words = static_cast<std::uint32_t *>(block);
-    std::uint32_t cls = header_in_use(e, words, size) ? bin_push(e, words, size) : kCacheClasses;
+    if (!header_in_use(e, words, size)) {
+        entry_leave(e);
+        return false;
+    }
+    std::uint32_t cls = bin_push(e, words, size);
     entry_leave(e);
-    if (cls == kCacheClasses) return false;
     if (bins_over(e, cls)) cache_trim(heap, e, cls);
     return true;
 }
@@ -402,10 +412,10 @@ __attribute__((always_inline)) inline bool cache_put_cell(const plat_tib *tib, v
     std::uint32_t offset = at - page - sizeof(PoolTile);
     bool taken = size != 0 && offset < tile->cell_count * size && is_cell_multiple(offset, size) &&
                  second != cell_mark(block) && !cell_may_be_free(tile, block, size) &&
-                 (tile->next_fresh == nullptr || static_cast<char *>(block) < tile->next_fresh) &&
-                 claim_size_word(&words[1], second, cell_mark(block));
+                 (tile->next_fresh == nullptr || static_cast<char *>(block) < tile->next_fresh);
     bool over = false;
     if (taken) {
+        words[1] = cell_mark(block);  // a plain store, as for blocks (see bin_push)
         CellBin &bin = e->cells[cls];
         set_cell_link(block, bin.head);
         bin.head = block;

@@ -12,6 +12,7 @@ static_assert(sizeof(std::size_t) == sizeof(std::uint32_t), "a request's size is
 
 void *umalloc_locked(HeapRecord *heap, std::uint32_t n) {
     if (!heap_is_live(heap)) return nullptr;
+    if (current_tib()->heap_word == nullptr) cache_prepare(heap);
     LockGuard guard(heap_lock_of(heap), FatalSite::kMallocRelease);
     if (!guard.held() || heap->head_magic != kHeapMagic) return nullptr;
     if (!in_pool_range(heap, n)) {
