@@ -34,7 +34,7 @@ void refresh_entry(HeapRecord *heap, CacheEntry *e) {
     e->base = heap->lowest - 24;
     e->span = heap->highest_end - e->base;
     e->pool_min = heap->pool_min;
-    e->pool_max = heap->pool_max;
+    e->pool_span = heap->pool_max - heap->pool_min;
     e->pool_base = heap->pool_base;
     e->pool_shift = heap->pool_shift;
     e->pool_align = heap->pool_align;
@@ -357,7 +357,7 @@ void *cache_realloc(const plat_tib *tib, void *block, std::uint32_t n) {
     HeapRecord *heap;
     std::uint32_t size;
     CacheEntry *e = entry_of_block(tib, block, &heap, &size);
-    if (e == nullptr || (n >= e->pool_min && n <= e->pool_max) || !entry_enter(e, heap)) return nullptr;
+    if (e == nullptr || in_entry_pools(e, n) || !entry_enter(e, heap)) return nullptr;
     auto *words = static_cast<std::uint32_t *>(block);
     if (!header_in_use(e, words, size)) {
         entry_leave(e);

@@ -72,7 +72,7 @@ struct CacheEntry {
     std::uint32_t base;  // lowest address a block's header may have
     std::uint32_t span;  // bytes from there to the highest end
     std::uint32_t pool_min;
-    std::uint32_t pool_max;
+    std::uint32_t pool_span;  // the pools' largest request less their smallest
     std::uint32_t pool_base;
     std::uint32_t pool_shift;
     std::uint32_t pool_align;
@@ -183,6 +183,10 @@ static_assert(kCacheBinLimit[0] == kCacheBinBlocks && kCacheBinLimit[kCacheClass
 // The longest request a bin serves.
 inline constexpr std::uint32_t kCacheMaxRequest = kCacheMaxLength - 16;
 static_assert(listed_length(kCacheMaxRequest) == kCacheMaxLength);
+
+// True when a request of n bytes is of the pools' range, as the entry knows
+// it (one compare: the range is empty while the heap has no pools).
+inline bool in_entry_pools(const CacheEntry *e, std::uint32_t n) { return n - e->pool_min <= e->pool_span; }
 
 // ------------------------------------------------------------ pool cells
 inline std::uint32_t cell_mark(const void *cell) { return addr_of(cell) ^ kCacheCellKey; }
@@ -324,7 +328,7 @@ __attribute__((always_inline)) inline void *cache_take(const plat_tib *tib, Heap
     if (d == nullptr) return nullptr;
     CacheEntry *e = entry_for(d, heap);
     if (e == nullptr || !entry_enter(e, heap)) return nullptr;
-    void *result = n >= e->pool_min && n <= e->pool_max ? cell_pop(e, heap, n) : bin_pop(e, heap, n);
+    void *result = in_entry_pools(e, n) ? cell_pop(e, heap, n) : bin_pop(e, heap, n);
     entry_leave(e);
     return result;
 }
