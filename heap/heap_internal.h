@@ -574,9 +574,18 @@ inline bool in_pool_range(const HeapRecord *heap, std::uint32_t size) {
 // ------------------------------------------------------------ process-wide
 RuntimeLock *traversal_lock();
 bool traversal_lock_setup();
-extern HeapRecord *default_heap_override;
+extern HeapRecord *default_heap_override VRX_HEAP_LOCAL;
 extern HeapRecord *tiled_heap;
-VRX_HEAP_LOCAL HeapRecord *current_default_heap();
+// The calling thread's default heap: the runtime heap while no thread has
+// chosen another, else the thread's own.
+VRX_HEAP_LOCAL HeapRecord *thread_default_heap();
+inline HeapRecord *current_default_heap() {
+    HeapRecord *heap = default_heap_override;
+    return heap != nullptr ? heap : thread_default_heap();
+}
+// _umalloc's way after the calling thread's bins had nothing: the heap's
+// lock, a bin refilled, the tree or the pools.
+VRX_HEAP_LOCAL void *umalloc_locked(HeapRecord *heap, std::uint32_t n);
 
 // ------------------------------------------------------------ exported functions
 HeapRecord *_ucreate(void *memory, std::size_t size, int clean, int type, HeapGetMore get_more,

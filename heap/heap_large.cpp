@@ -87,22 +87,26 @@ void *large_alloc(HeapRecord *heap, std::uint32_t size, bool internal) {
     bool whole = false;
     if (heap->root.size < need) {
         if (heap->root.size + heap->cached_page_bytes + heap->carve_bytes >= need) pool_hand_back_for(heap, need);
-        // Blocks cached by threads are free memory of the heap: they come
-        // back (and coalesce) before the heap grows or the request fails.
-        if (heap->root.size < need) cache_reclaim(heap, false);
+        // Blocks cached by threads are free memory of the heap: the calling
+        // thread's come back (and coalesce) before the heap grows, every
+        // thread's before the request fails.  (Taking every thread's back
+        // each time would have all of them refill at once, under this lock.)
+        if (heap->root.size < need) cache_reclaim_own(heap);
         if (heap->root.size < need) {
-            if (heap->get_more == nullptr) return nullptr;
             std::uint32_t ask = internal ? ((need + 31) & ~15u) : ((need + 47) & ~15u);
             if (ask < need) return nullptr;
             std::size_t got = ask;
             int clean = 0;
-            void *memory = heap->get_more(heap, &got, &clean);
-            if (memory == nullptr) return nullptr;
-            if (!add_memory(heap, memory, static_cast<std::uint32_t>(got), clean)) return nullptr;
-            if (heap->root.size < need) return nullptr;
-            if (heap->tiled && got > kTiledWholeSegment) {
-                whole = true;
-                extra = heap->root.size - need;
+            void *memory = heap->get_more == nullptr ? nullptr : heap->get_more(heap, &got, &clean);
+            if (memory != nullptr && add_memory(heap, memory, static_cast<std::uint32_t>(got), clean)) {
+                if (heap->root.size < need) return nullptr;
+                if (heap->tiled && got > kTiledWholeSegment) {
+                    whole = true;
+                    extra = heap->root.size - need;
+                }
+            } else {
+                cache_reclaim(heap, false);
+                if (heap->root.size < need) return nullptr;
             }
         }
     }

@@ -228,6 +228,9 @@ void *pool_take(HeapRecord *heap, std::uint32_t size) {
 
 void pool_return(PoolTile *tile, void *block) {
     LockGuard guard(heap_lock_of(tile->heap), FatalSite::kFreePoolRequest, FatalSite::kFreePoolRelease);
+    // A cell that may sit in a thread's cache (or whose data looks so): the
+    // caches come back first, so that the cell is judged as it really is.
+    if (cell_marked_cached(tile, block)) cache_reclaim(tile->heap, false);
     if (!pool_push(tile, block)) pool_return_locked(tile, block);
 }
 

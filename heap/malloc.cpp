@@ -1,6 +1,7 @@
 // The standard allocation functions: they work on the calling thread's
 // default heap through the exported heap function pointers.
 #include "heap/heap_internal.h"
+#include "heap/thread_cache.h"
 #include "runtime/deferral.h"
 
 namespace vrx {
@@ -10,7 +11,15 @@ namespace vrx {
 void *malloc(std::size_t size) {
     DeferralScope deferral;
     UmallocFunction f = *xdata::_umalloc_ptr;
-    return f(current_default_heap(), size);
+    HeapRecord *heap = current_default_heap();
+    // The library's own _umalloc, taken apart so that a request the
+    // calling thread's bins serve makes no call.
+    if (f == &_umalloc) {
+        if (size == 0) return nullptr;
+        if (void *cached = cache_take(deferral.tib_, heap, size)) return cached;
+        return umalloc_locked(heap, size);
+    }
+    return f(heap, size);
 }
 
 void *calloc(std::size_t count, std::size_t size) {
@@ -24,6 +33,12 @@ void *realloc(void *block, std::size_t size) {
     return (*xdata::_urealloc_ptr)(block, size);
 }
 
-void free(void *block) { (*xdata::_ufree_ptr)(block); }
+void free(void *block) {
+    UfreeFunction f = *xdata::_ufree_ptr;
+    if (f == &_ufree)
+        ufree_inline(block);
+    else
+        f(block);
+}
 
 }  // namespace vrx

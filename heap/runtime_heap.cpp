@@ -67,10 +67,7 @@ bool traversal_lock_setup() {
 
 RuntimeLock *traversal_lock() { return &g_traversal_lock; }
 
-HeapRecord *current_default_heap() {
-    HeapRecord *heap = default_heap_override;
-    return heap != nullptr ? heap : _CrtGetLocalData()->default_heap;
-}
+HeapRecord *thread_default_heap() { return _CrtGetLocalData()->default_heap; }
 
 bool heap_create_runtime_heaps() {
     // Without the caches' thread word and lock every request takes the

@@ -10,25 +10,29 @@ namespace vrx {
 
 static_assert(sizeof(std::size_t) == sizeof(std::uint32_t), "a request's size is one 32-bit word");
 
-void *_umalloc(HeapRecord *heap, std::size_t size) {
-    if (size == 0) return nullptr;
-    std::uint32_t n = size;
-    // The runtime heap lives as long as the library, so its pool range can
-    // be read before anything else: pool requests skip the caches' look-up.
-    bool pool_request = heap == default_heap_override && in_pool_range(heap, n);
-    if (!pool_request) {
-        DeferralScope deferral;
-        if (void *cached = cache_take(heap, n)) return cached;
-    }
+void *umalloc_locked(HeapRecord *heap, std::uint32_t n) {
     if (!heap_is_live(heap)) return nullptr;
+    if (current_tib()->heap_word == nullptr) cache_prepare(heap);
     LockGuard guard(heap_lock_of(heap), FatalSite::kMallocRelease);
     if (!guard.held() || heap->head_magic != kHeapMagic) return nullptr;
     if (!in_pool_range(heap, n)) {
         if (void *cached = cache_refill_take(heap, n)) return cached;
         return large_alloc(heap, n, false);
     }
+    if (void *cached = cache_refill_cells(heap, n)) return cached;
     void *result = pool_pop(heap, n);
     return result != nullptr ? result : pool_take(heap, n);
+}
+
+void *_umalloc(HeapRecord *heap, std::size_t size) {
+    if (size == 0) return nullptr;
+    std::uint32_t n = size;
+    // (The bins serve no request of a pool's range.)
+    {
+        DeferralScope deferral;
+        if (void *cached = cache_take(deferral.tib_, heap, n)) return cached;
+    }
+    return umalloc_locked(heap, n);
 }
 
 void *_ucalloc(HeapRecord *heap, std::size_t count, std::size_t size) {

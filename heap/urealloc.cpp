@@ -1,6 +1,7 @@
 // Reallocation in the block's own heap: in place where the block's length
 // allows, otherwise by a move to a new block.
 #include "heap/heap_internal.h"
+#include "heap/thread_cache.h"
 #include "runtime/deferral.h"
 #include "string/string_functions.h"
 
@@ -21,11 +22,17 @@ void *move_to_new_block(HeapRecord *heap, void *block, std::uint32_t n, std::uin
 void *_urealloc(void *block, std::size_t size) {
     DeferralScope deferral;
     if (block == nullptr) return nullptr;
-    PoolTile *tile = tile_of(block);
+    // (While no heap has had pools no block is a pool cell.)
+    bool pools = __atomic_load_n(&pools_seen, __ATOMIC_RELAXED);
+    PoolTile *tile = pools ? tile_of(block) : nullptr;
+    if (tile == nullptr)
+        if (void *moved = cache_realloc(deferral.tib_, block, static_cast<std::uint32_t>(size))) return moved;
+    if (!pools) tile = tile_of(block);
     HeapRecord *heap = tile != nullptr ? tile->heap : header_heap(block);
     if (!heap_is_live(heap)) return nullptr;
     LockGuard guard(heap_lock_of(heap), FatalSite::kReallocRelease);
     if (!guard.held() || heap->head_magic != kHeapMagic) return nullptr;
+    if (tile != nullptr && cell_marked_cached(tile, block)) cache_reclaim(heap, false);
     // A block that is not in use (freed already, or no block at all) is not
     // resized: its memory may be the tree's or another caller's.
     if (tile != nullptr ? !pool_cell_in_use(tile, block) : !block_in_use(heap, block)) return nullptr;

@@ -132,6 +132,7 @@ void setup_block(uint32_t tid) {
     b.tib2.thread_id = tid;
     b.tib.ordinal = b.tib2.thread_id;
     b.tib.runtime_word = nullptr;
+    b.tib.heap_word = nullptr;
     b.tib2.priority = 0x0200;  // regular class, level 0
     b.tib2.version = 20;
     b.tib2.must_complete_count = 0;

@@ -265,6 +265,9 @@ typedef struct plat_tib {
     // The run-time library's own word for the thread (the record of its
     // outermost signal deferral scope); null when the thread starts.
     void *runtime_word;
+    // The run-time library's heap word for the thread (its directory of
+    // per-thread heap caches); null when the thread starts.
+    void *heap_word;
 } plat_tib;
 
 typedef struct plat_pib {
@@ -455,6 +458,12 @@ int DosPlatSetThreadStartHook(void (*routine)(void));
 // started, before the thread counts as finished.  A null ARG disarms it.
 // One routine serves the process: another one is refused (1); 0 when armed.
 int DosPlatWatchThreadEnd(void (*routine)(void *), void *arg);
+// Makes every other running thread of the process pass a full memory
+// barrier before it returns, so that a thread that only stores a flag and
+// then reads another needs no barrier of its own.  0 when done; nonzero
+// when the system cannot (the caller's threads must then fence themselves).
+// The first call decides, and should come while the process has one thread.
+int DosPlatSerializeThreads(void);
 
 #ifdef __cplusplus
 }

@@ -109,6 +109,81 @@ TEST_F(CachedHeap, SecondFreeOfACachedBlockChangesNothing) {
     EXPECT_TRUE(accounts_balance(heap_));
 }
 
+// A block whose cached copy went back to the tree (joined with its
+// neighbours there) and is then freed again: the free judges the block by
+// its header alone, which is tree links or a stale header marked as freed.
+TEST_F(CachedHeap, ASecondFreeAfterTheTreeTookTheBlockBackChangesNothing) {
+    // The bins give blocks back last freed first: freed upwards, each block
+    // joins the one above it (its header becomes stale tree links); freed
+    // downwards, each joins the one below (its header stays, marked).
+    const int orders[2][3] = {{2, 3, 4}, {4, 3, 2}};
+    for (const auto &order : orders) {
+        SCOPED_TRACE(order[0] == 2 ? "freed upwards" : "freed downwards");
+        void *blocks[8];
+        for (void *&p : blocks) p = _umalloc(heap_, 120);
+        std::memset(blocks[7], 0x3C, 120);
+        for (int i : order) _ufree(blocks[i]);
+        ASSERT_EQ(_uheapmin(heap_), 0);  // an observer: the cached blocks go back and join
+        ASSERT_EQ(cached_on_list(heap_), 0u);
+        HeapStats before{};
+        ASSERT_EQ(_ustats(heap_, &before), 0);
+        for (int i : order) _ufree(blocks[i]);
+        EXPECT_EQ(cached_on_list(heap_), 0u) << "a freed block entered a bin";
+        std::set<void *> got;
+        std::vector<void *> taken;
+        for (int i = 0; i < 40; ++i) {
+            void *p = _umalloc(heap_, 120);
+            ASSERT_NE(p, nullptr);
+            EXPECT_TRUE(got.insert(p).second) << "handed out twice: " << p;
+            EXPECT_NE(p, blocks[7]);
+            taken.push_back(p);
+        }
+        for (int i = 0; i < 120; ++i) ASSERT_EQ(static_cast<unsigned char *>(blocks[7])[i], 0x3C);
+        EXPECT_EQ(_uheapchk(heap_), 0);
+        EXPECT_TRUE(accounts_balance(heap_));
+        HeapStats after{};
+        ASSERT_EQ(_ustats(heap_, &after), 0);
+        EXPECT_EQ(after._frees, before._frees);
+        for (void *p : taken) _ufree(p);
+        for (int i : {0, 1, 5, 6, 7}) _ufree(blocks[i]);
+    }
+}
+
+// realloc between lengths the bins hold goes through them: contents kept,
+// the old block cached, the counts those of an allocation and a free; a
+// realloc of a block already freed changes nothing.
+TEST_F(CachedHeap, ReallocMovesThroughTheBins) {
+    HeapStats before{};
+    ASSERT_EQ(_ustats(heap_, &before), 0);
+    auto *a = static_cast<unsigned char *>(_umalloc(heap_, 40));
+    for (int i = 0; i < 40; ++i) a[i] = static_cast<unsigned char>(i + 1);
+    // Grow into an empty bin (the locked way refills it), shrink into a
+    // bin that now has blocks, then stay within the length.
+    const std::uint32_t sizes[] = {700, 90, 95, 20};
+    std::uint32_t kept = 40;
+    for (std::uint32_t n : sizes) {
+        SCOPED_TRACE(n);
+        void *old = a;
+        bool same_length = listed_length(n) == listed_length(static_cast<std::uint32_t>(_msize(a)));
+        a = static_cast<unsigned char *>(_urealloc(a, n));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(_msize(a), n);
+        kept = kept < n ? kept : n;
+        for (std::uint32_t i = 0; i < kept; ++i) ASSERT_EQ(a[i], i + 1) << i;
+        EXPECT_EQ(a == old, same_length);
+        if (a == old) continue;
+        EXPECT_NE(reinterpret_cast<ListedHeader *>(old)[-1].size & kCachedMark, 0u) << "the old block is in a bin";
+        EXPECT_EQ(_urealloc(old, 64), nullptr) << "a freed block is not resized";
+    }
+    _ufree(a);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    EXPECT_TRUE(accounts_balance(heap_));
+    HeapStats after{};
+    ASSERT_EQ(_ustats(heap_, &after), 0);
+    EXPECT_EQ(after._used, before._used);
+    EXPECT_EQ(after._allocations - before._allocations, after._frees - before._frees);
+}
+
 TEST_F(CachedHeap, AWriteIntoACachedBlockHandsOutNoWildAddress) {
     void *keep = _umalloc(heap_, 200);
     void *a = _umalloc(heap_, 200);
@@ -261,6 +336,238 @@ TEST(HeapCacheThreads, EightThreadsAllocateHereAndFreeThere) {
     ASSERT_EQ(_ustats(heap, &after), 0);
     EXPECT_EQ(after._used, before._used);
     EXPECT_EQ(after._allocations - before._allocations, after._frees - before._frees);
+}
+
+// Observers on one thread while owners allocate and free on others: every
+// check finds the heap sound, and at the end the balance holds.  An
+// observer's pause must keep each owner out of its bins while it takes them
+// back, or a block would be in a bin and in the tree at once.
+struct Churn {
+    HeapRecord *heap;
+    unsigned seed;
+    std::atomic<bool> *stop;
+    bool ok = true;
+};
+void *churn(void *arg) {
+    auto *c = static_cast<Churn *>(arg);
+    void *slot[64] = {};
+    unsigned r = c->seed;
+    for (int step = 0; !c->stop->load(std::memory_order_relaxed) || step < 2000; ++step) {
+        r = r * 1103515245u + 12345u;
+        unsigned k = (r >> 8) % 64;
+        if (slot[k] != nullptr) {
+            auto *b = static_cast<unsigned char *>(slot[k]);
+            if (b[0] != static_cast<unsigned char>(k) || b[_msize(b) - 1] != static_cast<unsigned char>(k)) c->ok = false;
+            _ufree(slot[k]);
+        }
+        std::uint32_t n = 1 + (r >> 20) % 900;
+        auto *b = static_cast<unsigned char *>(_umalloc(c->heap, n));
+        if (b == nullptr) {
+            c->ok = false;
+            break;
+        }
+        std::memset(b, static_cast<int>(k), n);
+        slot[k] = b;
+    }
+    for (void *p : slot) _ufree(p);
+    return nullptr;
+}
+
+TEST_F(CachedHeap, ObserversPauseOwnersThatAreAtWork) {
+    std::atomic<bool> stop{false};
+    Churn churns[4];
+    pthread_t threads[4];
+    for (unsigned i = 0; i < 4; ++i) {
+        churns[i].heap = heap_;
+        churns[i].seed = 7 + i;
+        churns[i].stop = &stop;
+        ASSERT_EQ(pthread_create(&threads[i], nullptr, churn, &churns[i]), 0);
+    }
+    WalkSeen seen;
+    g_seen = &seen;
+    for (int round = 0; round < 1000; ++round) {
+        ASSERT_EQ(_uheapchk(heap_), 0) << "round " << round;
+        HeapStats stats{};
+        ASSERT_EQ(_ustats(heap_, &stats), 0);
+        if (round % 10 == 0) {
+            seen = WalkSeen{};
+            ASSERT_EQ(_uheap_walk(heap_, record), 0);
+        }
+        if (round % 50 == 0) _uheapmin(heap_);
+    }
+    stop = true;
+    for (pthread_t t : threads) pthread_join(t, nullptr);
+    for (const Churn &c : churns) EXPECT_TRUE(c.ok);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    EXPECT_TRUE(accounts_balance(heap_));
+    HeapStats stats{};
+    ASSERT_EQ(_ustats(heap_, &stats), 0);
+    EXPECT_EQ(stats._allocations, stats._frees);
+}
+
+// A heap that cannot grow: memory another thread keeps in its bins comes
+// back before a request fails.
+struct Keeper {
+    HeapRecord *heap;
+    std::atomic<int> *phase;
+    bool ok = true;
+};
+void *keep_cached(void *arg) {
+    auto *k = static_cast<Keeper *>(arg);
+    void *blocks[40];
+    for (void *&b : blocks)
+        if ((b = _umalloc(k->heap, 500)) == nullptr) k->ok = false;
+    for (void *b : blocks) _ufree(b);
+    k->phase->store(1);
+    while (k->phase->load() != 2) sched_yield();
+    return nullptr;
+}
+
+TEST_F(CachedHeap, AHeapThatCannotGrowTakesOtherThreadsCachedBlocksFirst) {
+    _udestroy(heap_, 1);
+    heap_ = make(64 * 1024, kHeapTypeRegular, false);
+    ASSERT_NE(heap_, nullptr);
+    std::atomic<int> phase{0};
+    Keeper k{heap_, &phase};
+    pthread_t t;
+    ASSERT_EQ(pthread_create(&t, nullptr, keep_cached, &k), 0);
+    while (phase.load() != 1) sched_yield();
+    ASSERT_GE(cached_on_list(heap_), 8u) << "the other thread keeps blocks";
+    // More than the tree's largest block: only with the other thread's
+    // blocks back (read straight from the record: an observer would take
+    // them back itself).
+    void *big = _umalloc(heap_, heap_->root.size + 1024);
+    EXPECT_NE(big, nullptr);
+    _ufree(big);
+    phase = 2;
+    pthread_join(t, nullptr);
+    EXPECT_TRUE(k.ok);
+    EXPECT_TRUE(accounts_balance(heap_));
+}
+
+// Pool cells through the bins.  Cells read straight from a bin: a cached
+// cell carries its mark in its second word.
+std::uint32_t cells_cached(const std::vector<void *> &cells) {
+    std::uint32_t n = 0;
+    for (void *c : cells)
+        if (static_cast<std::uint32_t *>(c)[1] == cell_mark(c)) ++n;
+    return n;
+}
+
+class CachedPools : public CachedHeap {
+protected:
+    void SetUp() override {
+        CachedHeap::SetUp();
+        ASSERT_EQ(_upool(heap_, 1, 256, 0, 0), 0);
+    }
+};
+
+TEST_F(CachedPools, ObserversSeeCachedCellsAsFree) {
+    std::vector<void *> cells;
+    for (int i = 0; i < 30; ++i) cells.push_back(_umalloc(heap_, 24 + (i % 3) * 40));
+    for (void *c : cells) ASSERT_NE(c, nullptr);
+    std::vector<void *> freed;
+    for (int i = 0; i < 30; i += 2) {
+        _ufree(cells[i]);
+        freed.push_back(cells[i]);
+    }
+    ASSERT_GT(cells_cached(freed), 0u) << "frees went into the bins";
+    HeapStats stats{};
+    ASSERT_EQ(_ustats(heap_, &stats), 0);
+    EXPECT_EQ(stats._pool_allocations - stats._pool_frees, 15u);
+    std::uint32_t live = 0;
+    for (int i = 1; i < 30; i += 2) live += static_cast<std::uint32_t>(_msize(cells[i]));
+    EXPECT_EQ(stats._pool_used, live);
+    EXPECT_EQ(cells_cached(freed), 0u) << "an observer takes the cached cells back";
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    for (int i = 1; i < 30; i += 2) _ufree(cells[i]);
+    ASSERT_EQ(_ustats(heap_, &stats), 0);
+    EXPECT_EQ(stats._pool_used, 0u);
+    EXPECT_EQ(stats._pool_allocations, stats._pool_frees);
+    EXPECT_TRUE(accounts_balance(heap_));
+}
+
+TEST_F(CachedPools, ASecondFreeOfACachedCellChangesNothing) {
+    void *a = _umalloc(heap_, 40);
+    void *b = _umalloc(heap_, 40);
+    std::memset(b, 0x5A, 40);
+    _ufree(a);
+    ASSERT_EQ(static_cast<std::uint32_t *>(a)[1], cell_mark(a)) << "a cached cell";
+    HeapStats before{};
+    _ufree(a);  // the locked way takes the caches back first and refuses it
+    EXPECT_EQ(_urealloc(a, 60), nullptr) << "a freed cell is not resized";
+    ASSERT_EQ(_ustats(heap_, &before), 0);
+    EXPECT_EQ(before._pool_allocations - before._pool_frees, 1u);
+    std::set<void *> got;
+    for (int i = 0; i < 60; ++i) {
+        void *p = _umalloc(heap_, 40);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(got.insert(p).second) << "handed out twice: " << p;
+        EXPECT_NE(p, b);
+    }
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(static_cast<unsigned char *>(b)[i], 0x5A);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+}
+
+// A live cell whose data happens to hold the mark is freed all the same.
+TEST_F(CachedPools, DataThatLooksCachedIsFreedAllTheSame) {
+    void *a = _umalloc(heap_, 40);
+    static_cast<std::uint32_t *>(a)[1] = cell_mark(a);
+    HeapStats before{}, after{};
+    ASSERT_EQ(_ustats(heap_, &before), 0);
+    _ufree(a);
+    ASSERT_EQ(_ustats(heap_, &after), 0);
+    EXPECT_EQ(after._pool_frees, before._pool_frees + 1);
+    EXPECT_EQ(after._pool_used, before._pool_used - 40);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+}
+
+// Reshaping the pools while cells are cached: they go back with the shape
+// they were counted with.
+TEST_F(CachedPools, ReshapedPoolsTakeTheirCachedCellsBackFirst) {
+    std::vector<void *> cells;
+    for (int i = 0; i < 20; ++i) cells.push_back(_umalloc(heap_, 100));
+    for (void *c : cells) _ufree(c);
+    ASSERT_GT(cells_cached(cells), 0u);
+    ASSERT_EQ(_upool(heap_, 8, 64, 0, 16), 0);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    HeapStats stats{};
+    ASSERT_EQ(_ustats(heap_, &stats), 0);
+    EXPECT_EQ(stats._pool_used, 0u);
+    std::vector<void *> again;
+    for (int i = 0; i < 20; ++i) again.push_back(_umalloc(heap_, 48));
+    for (void *c : again) _ufree(c);
+    ASSERT_EQ(_ustats(heap_, &stats), 0);
+    EXPECT_EQ(stats._pool_allocations, 20u);
+    EXPECT_EQ(stats._pool_frees, 20u);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    EXPECT_TRUE(accounts_balance(heap_));
+}
+
+void *cell_burst(void *arg) {
+    auto *heap = static_cast<HeapRecord *>(arg);
+    void *cells[50];
+    for (void *&c : cells) c = _umalloc(heap, 32);
+    for (void *c : cells) _ufree(c);
+    return nullptr;
+}
+
+TEST_F(CachedPools, AThreadThatEndsGivesItsCellsBack) {
+    HeapStats before{}, after{};
+    ASSERT_EQ(_ustats(heap_, &before), 0);
+    pthread_t t;
+    ASSERT_EQ(pthread_create(&t, nullptr, cell_burst, heap_), 0);
+    pthread_join(t, nullptr);
+    // Straight from the tiles: no cell of the thread's stays counted in use.
+    std::uint32_t in_use = 0;
+    for (std::uint32_t c = 0; c < pool_class_count(heap_); ++c)
+        for (PoolTile *tile : {heap_->class_table[c].available, heap_->class_table[c].full})
+            for (; tile != nullptr; tile = tile->next) in_use += tile->in_use;
+    EXPECT_EQ(in_use, 0u);
+    ASSERT_EQ(_ustats(heap_, &after), 0);
+    EXPECT_EQ(after._pool_allocations - before._pool_allocations, 50u);
+    EXPECT_EQ(after._pool_frees - before._pool_frees, 50u);
+    EXPECT_EQ(after._pool_used, before._pool_used);
 }
 
 }  // namespace
