@@ -3,7 +3,8 @@
    fputc holds the stream's lock waits until the lock is let go, so the
    handler's byte goes between two of the loop's bytes and none is lost.
    (The handler's fputc would wait for ever for a lock its own thread holds
-   otherwise.)  The process keeps one thread throughout: the signals come
+   otherwise.)  Then the same with fgetc: the loop and the handler read
+   every byte once between them.  The process keeps one thread throughout: the signals come
    from a second process, forked with the system call itself, which sends
    one interrupt after each the handler has acknowledged and, should the
    program hang, ends it. */
@@ -33,18 +34,24 @@ static void pause_ms(long ms) {
    taken. */
 static volatile long *acknowledged;
 static FILE *shared;
-static volatile int writing;     /* the program is in its loop of fputc */
+static volatile int phase;       /* 1: in the loop of fputc; 2: of fgetc */
 static volatile long marks;      /* the handler's bytes written */
+static volatile long taken;      /* the handler's bytes read, and their sum */
+static volatile long taken_sum;
 
 static void on_interrupt(int sig) {
     (void)sig;
     signal(SIGINT, on_interrupt); /* the action went back to the default */
-    if (writing && fputc('!', shared) == '!') ++marks;
+    if (phase == 1 && fputc('!', shared) == '!') ++marks;
+    if (phase == 2) {
+        int c = fgetc(shared);
+        if (c != EOF) ++taken, taken_sum += c;
+    }
     ++*acknowledged;
 }
 
 static void signaller(long parent) {
-    for (long i = 0; i < SIGNALS; ++i) {
+    for (long i = 0; i < 2 * SIGNALS; ++i) {
         long waited = 0;
         while (*acknowledged < i) {
             pause_ms(1);
@@ -82,9 +89,9 @@ int main(void) {
     static char back[SEGMENT + SIGNALS + 16];
     while (*acknowledged < SIGNALS && segments < 4000) {
         long before = marks;
-        writing = 1;
+        phase = 1;
         for (long i = 0; i < SEGMENT; ++i) ok &= fputc(pattern(i), shared) == pattern(i);
-        writing = 0;
+        phase = 0;
         long written = marks - before;
         long at = ftell(shared);
         ok &= at == SEGMENT + written;
@@ -103,12 +110,34 @@ int main(void) {
         rewind(shared);
         ++segments;
     }
+    expect("the handler wrote", marks > 0);
+    expect("every byte of the loop and of the handler written, in order", ok);
+
+    /* The file now holds one segment of the pattern (and what the handler
+       wrote into it); read it by fgetc over and over. */
+    long length = ftell(shared) >= 0 && fseek(shared, 0, SEEK_END) == 0 ? ftell(shared) : -1;
+    rewind(shared);
+    long file_sum = 0;
+    for (int c; (c = fgetc(shared)) != EOF;) file_sum += c;
+    int reads_ok = 1;
+    long rounds = 0;
+    while (*acknowledged < 2 * SIGNALS && rounds < 4000) {
+        rewind(shared);
+        long before = taken, before_sum = taken_sum, count = 0, sum = 0;
+        phase = 2;
+        for (int c; (c = fgetc(shared)) != EOF;) ++count, sum += c;
+        phase = 0;
+        reads_ok &= count + (taken - before) == length && sum + (taken_sum - before_sum) == file_sum;
+        reads_ok &= feof(shared) && !ferror(shared);
+        ++rounds;
+    }
+    expect("the handler read", taken > 0);
+    expect("every byte read once by the loop or the handler", reads_ok && length > 0);
+
     sys3(7, child, 0, 0); /* waitpid */
     fclose(shared);
     remove("loop.bin");
-    expect("every interrupt taken", *acknowledged == SIGNALS);
-    expect("the handler wrote", marks > 0);
-    expect("every byte of the loop and of the handler written, in order", ok);
+    expect("every interrupt taken", *acknowledged == 2 * SIGNALS);
     say(program_failures == 0 ? "all checks passed\n" : "some checks failed\n");
     return program_failures;
 }
