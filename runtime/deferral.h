@@ -54,13 +54,7 @@ public:
         void *remembered = tib->runtime_word;
         void *head = tib->exception_chain;
         if (__builtin_expect(head == remembered, 1)) {
-            record_[0] = remembered;
-            record_[1] = reinterpret_cast<void *>(&deferral_handler);
-            active_ = true;
-            // The record is whole before a signal can find it on the chain.
-            __atomic_signal_fence(__ATOMIC_SEQ_CST);
-            tib->exception_chain = record_;
-            __atomic_signal_fence(__ATOMIC_SEQ_CST);
+            link(tib, remembered);
         } else if (remembered == nullptr || head == nullptr || head == PLAT_XCPT_END_OF_CHAIN ||
                    static_cast<plat_registration *>(head)->handler != &deferral_handler) {
             record_[0] = record_[1] = nullptr;
@@ -71,15 +65,7 @@ public:
         }
     }
     ~DeferralScope() {
-        if (!active_) return;
-        if (__builtin_expect(tib_->exception_chain == record_, 1))
-            tib_->exception_chain = record_[0];
-        else
-            unlink_slow();
-        // Off the chain before the pending bits are read: a signal that
-        // arrives from here on is no longer recorded by this scope.
-        __atomic_signal_fence(__ATOMIC_SEQ_CST);
-        if (__builtin_expect(__atomic_load_n(&pending_, __ATOMIC_RELAXED) != 0, 0)) deliver_pending();
+        if (active_) end(tib_);
     }
     DeferralScope(const DeferralScope &) = delete;
     DeferralScope &operator=(const DeferralScope &) = delete;
@@ -109,25 +95,15 @@ public:
     bool open_short(plat_tib *tib) {
         void *remembered = tib->runtime_word;
         if (__builtin_expect(tib->exception_chain != remembered, 0)) return false;
-        record_[0] = remembered;
-        record_[1] = reinterpret_cast<void *>(&deferral_handler);
         pending_ = 0;
         tib_ = tib;
-        active_ = true;
-        __atomic_signal_fence(__ATOMIC_SEQ_CST);
-        tib->exception_chain = record_;
-        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        link(tib, remembered);
         return true;
     }
 
     // Ends a scope that open_short opened, as the destructor would.
     void end_short(plat_tib *tib) {
-        if (__builtin_expect(tib->exception_chain == record_, 1))
-            tib->exception_chain = record_[0];
-        else
-            unlink_slow();
-        __atomic_signal_fence(__ATOMIC_SEQ_CST);
-        if (__builtin_expect(__atomic_load_n(&pending_, __ATOMIC_RELAXED) != 0, 0)) deliver_pending();
+        end(tib);
         active_ = false;
     }
 
@@ -139,6 +115,28 @@ public:
     plat_tib *tib_;
 
 private:
+    // Puts the record on the chain's head, over `previous`.
+    void link(plat_tib *tib, void *previous) {
+        record_[0] = previous;
+        record_[1] = reinterpret_cast<void *>(&deferral_handler);
+        active_ = true;
+        // The record is whole before a signal can find it on the chain.
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        tib->exception_chain = record_;
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+    }
+    // Takes the record off the chain and delivers what it recorded.
+    void end(plat_tib *tib) {
+        if (__builtin_expect(tib->exception_chain == record_, 1))
+            tib->exception_chain = record_[0];
+        else
+            unlink_slow();
+        // Off the chain before the pending bits are read: a signal that
+        // arrives from here on is no longer recorded by this scope.
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        if (__builtin_expect(__atomic_load_n(&pending_, __ATOMIC_RELAXED) != 0, 0)) deliver_pending();
+    }
+
     void open_slow();
     void unlink_slow();
     void deliver_pending();
