@@ -33,6 +33,11 @@ const char *captured_env(const char *name);
 
 // Sets up the thread information block of the calling thread if it has none.
 plat_tib *current_tib();
+// Called by the layer's constructor, on the process's initial thread.
+void note_initial_thread();
+// The bounds of the initial thread's stack as the host reports them
+// (initial_stack.cpp); safe in a signal handler.
+bool initial_thread_stack(void **low, void **high);
 // Small identifier of the calling thread (1 for the first thread to ask).
 uint32_t current_thread_id();
 // Runs the thread-end call the calling thread armed, if any (thread_end_watch.cpp).

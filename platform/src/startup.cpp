@@ -113,6 +113,7 @@ __attribute__((constructor(101))) void platform_init(int argc, char **argv, char
     g_process.pib.type = 2;  // a windowed text-mode program
     init_drives(envp);
     init_semaphores();
+    note_initial_thread();
     current_tib();
 }
 

@@ -17,8 +17,11 @@ PLAT_EXPORT plat_rc DosQuerySysInfo(uint32_t first, uint32_t last, void *buffer,
     if (first < 1 || last > PLAT_QSV_MAX || first > last || buffer == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
     if (size < (last - first + 1) * 4) return PLAT_ERROR_BUFFER_OVERFLOW;
     uint32_t *out = static_cast<uint32_t *>(buffer);
+    // The memory figures are the only ones that need the kernel's memory
+    // report; a query of other values (start-up asks for the version, the
+    // clock and the processor count) goes without it.
     struct sysinfo si;
-    bool have_si = sysinfo(&si) == 0;
+    bool have_si = first <= PLAT_QSV_TOTAVAILMEM && last >= PLAT_QSV_TOTPHYSMEM && sysinfo(&si) == 0;
     auto mem = [&](uint64_t units) -> uint32_t {
         uint64_t b = units * (have_si ? si.mem_unit : 1);
         return b > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(b);
@@ -61,7 +64,7 @@ PLAT_EXPORT plat_rc DosQuerySysInfo(uint32_t first, uint32_t last, void *buffer,
         case PLAT_QSV_FOREGROUND_FS_SESSION: x = 1; break;
         case PLAT_QSV_FOREGROUND_PROCESS: x = static_cast<uint32_t>(getpid()); break;
         case PLAT_QSV_NUMPROCESSORS: {
-            long n = sysconf(_SC_NPROCESSORS_ONLN);
+            int n = get_nprocs();  // the processors online
             x = n > 0 ? static_cast<uint32_t>(n) : 1;
             break;
         }

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -66,6 +68,23 @@ TEST(InfoBlocks, ThreadAndProcessBlocks) {
     ASSERT_EQ(DosScanEnv("PATH", &value), 0u);
     EXPECT_STREQ(value, getenv("PATH"));
     EXPECT_EQ(DosScanEnv("VRXPLAT_SURELY_UNSET", &value), uint32_t(PLAT_ERROR_ENVVAR_NOT_FOUND));
+}
+
+// The initial thread's stack bounds are found only when the block is first
+// handed out, by the layer's own reading of the mappings: they must be the
+// host's answer.
+TEST(InfoBlocks, InitialThreadStackAsTheHostReportsIt) {
+    ASSERT_EQ(syscall(SYS_gettid), syscall(SYS_getpid)) << "runs on the initial thread";
+    plat_tib *tib = nullptr;
+    ASSERT_EQ(DosGetInfoBlocks(&tib, nullptr), 0u);
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_getattr_np(pthread_self(), &attr), 0);
+    void *low = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(pthread_attr_getstack(&attr, &low, &size), 0);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(tib->stack_base, low);
+    EXPECT_EQ(tib->stack_limit, static_cast<char *>(low) + size);
 }
 
 void *tib_of_host_thread(void *) {
