@@ -103,8 +103,8 @@ __attribute__((constructor(101))) void platform_init(int argc, char **argv, char
     build_command_line(argc, argv);
     build_environment(envp);
     g_process.code_page = code_page_setting(envp);
-    g_process.pib.pid = static_cast<uint32_t>(getpid());
-    g_process.pib.parent_pid = static_cast<uint32_t>(getppid());
+    // The identifiers are filled by DosGetInfoBlocks each time (they change
+    // in a forked child).
     void *self = dlopen(nullptr, RTLD_NOW | RTLD_NOLOAD);
     g_process.pib.module_handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(self));
     g_process.pib.command_line = g_process.command_line;

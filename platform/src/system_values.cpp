@@ -1,5 +1,6 @@
 // System values (DosQuerySysInfo), the date and time, and DosSleep.
 #include <errno.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/sysinfo.h>
 #include <string.h>
@@ -11,6 +12,47 @@
 #include "internal.h"
 
 using namespace vrxplat;
+
+namespace {
+
+// The processors online, from the kernel's list ("0-3,8-11"), read here
+// rather than through get_nprocs, whose number parsing brings in a part of
+// the host's library that start-up has no other use for.  0 when the list
+// cannot be read.
+uint32_t processors_online() {
+    int fd = open("/sys/devices/system/cpu/online", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[256];
+    ssize_t n;
+    do n = read(fd, text, sizeof text - 1);
+    while (n < 0 && errno == EINTR);
+    close(fd);
+    if (n <= 0 || n == static_cast<ssize_t>(sizeof text - 1)) return 0;
+    text[n] = 0;
+    uint32_t count = 0;
+    const char *p = text;
+    for (;;) {
+        if (*p < '0' || *p > '9') return 0;
+        uint32_t low = 0, high;
+        while (*p >= '0' && *p <= '9') low = low * 10 + static_cast<uint32_t>(*p++ - '0');
+        high = low;
+        if (*p == '-') {
+            ++p;
+            if (*p < '0' || *p > '9') return 0;
+            high = 0;
+            while (*p >= '0' && *p <= '9') high = high * 10 + static_cast<uint32_t>(*p++ - '0');
+            if (high < low) return 0;
+        }
+        count += high - low + 1;
+        if (*p == ',') {
+            ++p;
+            continue;
+        }
+        return *p == '\n' || *p == 0 ? count : 0;
+    }
+}
+
+}  // namespace
 
 // System values.  The version reads 20.45.0.
 PLAT_EXPORT plat_rc DosQuerySysInfo(uint32_t first, uint32_t last, void *buffer, uint32_t size) {
@@ -64,8 +106,11 @@ PLAT_EXPORT plat_rc DosQuerySysInfo(uint32_t first, uint32_t last, void *buffer,
         case PLAT_QSV_FOREGROUND_FS_SESSION: x = 1; break;
         case PLAT_QSV_FOREGROUND_PROCESS: x = static_cast<uint32_t>(getpid()); break;
         case PLAT_QSV_NUMPROCESSORS: {
-            int n = get_nprocs();  // the processors online
-            x = n > 0 ? static_cast<uint32_t>(n) : 1;
+            x = processors_online();
+            if (x == 0) {
+                int n = get_nprocs();
+                x = n > 0 ? static_cast<uint32_t>(n) : 1;
+            }
             break;
         }
         }

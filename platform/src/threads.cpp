@@ -14,6 +14,7 @@
 #include <setjmp.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/syscall.h>
 #include <sys/sysinfo.h>
 #include <time.h>
 #include <unistd.h>
@@ -259,8 +260,10 @@ PLAT_EXPORT plat_rc DosGetInfoBlocks(plat_tib **tib, plat_pib **pib) {
         }
     }
     if (pib != nullptr) {
-        g_process.pib.pid = static_cast<uint32_t>(getpid());
-        g_process.pib.parent_pid = static_cast<uint32_t>(getppid());
+        // The system calls themselves: the host's wrappers sit in a part of
+        // its library that nothing else at start-up uses.
+        g_process.pib.pid = static_cast<uint32_t>(syscall(SYS_getpid));
+        g_process.pib.parent_pid = static_cast<uint32_t>(syscall(SYS_getppid));
         *pib = &g_process.pib;
     }
     return PLAT_NO_ERROR;

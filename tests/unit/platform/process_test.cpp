@@ -114,6 +114,17 @@ TEST(SysInfo, ValuesAndErrors) {
     EXPECT_EQ(v[12], 0u);
     EXPECT_EQ(v[22], 255u);
     EXPECT_EQ(v[25], uint32_t(sysconf(_SC_NPROCESSORS_ONLN)));
+    EXPECT_GT(v[16], 0u);  // total physical memory
+    // Asked on their own, as start-up asks: the processor count, and each
+    // memory figure (the only values that need the kernel's memory report).
+    uint32_t one = 0;
+    ASSERT_EQ(DosQuerySysInfo(26, 26, &one, 4), 0u);
+    EXPECT_EQ(one, v[25]);
+    for (uint32_t value = 17; value <= 19; ++value) {
+        one = 0;
+        ASSERT_EQ(DosQuerySysInfo(value, value, &one, 4), 0u);
+        EXPECT_GT(one, 0u) << value;
+    }
     EXPECT_NEAR(double(v[14]), double(time(nullptr)), 2.0);
     uint32_t ms1, ms2;
     ASSERT_EQ(DosQuerySysInfo(14, 14, &ms1, 4), 0u);
