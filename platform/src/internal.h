@@ -28,6 +28,16 @@ struct Process {
 };
 extern Process g_process;
 
+// Whether TEXT begins with the N bytes of PREFIX.  The start-up paths
+// (environment scans, the drive of the working directory) use this rather
+// than strncmp, whose host form sits apart from everything else start-up
+// runs of the host's library and would be brought in for these alone.
+inline bool starts_with(const char *text, const char *prefix, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (text[i] != prefix[i]) return false;
+    return true;
+}
+
 // The value of NAME in the environment captured at load, or null.
 const char *captured_env(const char *name);
 

@@ -28,7 +28,7 @@ const char *env_in(char **envp, const char *name) {
     if (envp == nullptr) return nullptr;
     size_t n = strlen(name);
     for (char **e = envp; *e != nullptr; ++e)
-        if (strncmp(*e, name, n) == 0 && (*e)[n] == '=') return *e + n + 1;
+        if (starts_with(*e, name, n) && (*e)[n] == '=') return *e + n + 1;
     return nullptr;
 }
 
@@ -122,7 +122,7 @@ __attribute__((constructor(101))) void platform_init(int argc, char **argv, char
 const char *captured_env(const char *name) {
     size_t n = strlen(name);
     for (const char *p = g_process.environment; *p != 0; p += strlen(p) + 1)
-        if (strncmp(p, name, n) == 0 && p[n] == '=') return p + n + 1;
+        if (starts_with(p, name, n) && p[n] == '=') return p + n + 1;
     return nullptr;
 }
 
