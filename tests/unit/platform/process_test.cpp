@@ -2,6 +2,7 @@
 // words, DosExit and its termination routines, child processes.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -72,11 +73,30 @@ TEST(InfoBlocks, ThreadAndProcessBlocks) {
 
 // The initial thread's stack bounds are found only when the block is first
 // handed out, by the layer's own reading of the mappings: they must be the
-// host's answer.
+// host's answer, also when that first request comes from a signal handler
+// running on an alternate stack (each test runs in a process of its own, so
+// this is the first request).
+plat_tib *g_tib_from_handler;
+
+void ask_for_blocks(int) { DosGetInfoBlocks(&g_tib_from_handler, nullptr); }
+
 TEST(InfoBlocks, InitialThreadStackAsTheHostReportsIt) {
     ASSERT_EQ(syscall(SYS_gettid), syscall(SYS_getpid)) << "runs on the initial thread";
-    plat_tib *tib = nullptr;
-    ASSERT_EQ(DosGetInfoBlocks(&tib, nullptr), 0u);
+    static char alternate[64 * 1024];
+    stack_t stack = {}, previous_stack = {};
+    stack.ss_sp = alternate;
+    stack.ss_size = sizeof alternate;
+    ASSERT_EQ(sigaltstack(&stack, &previous_stack), 0);
+    struct sigaction action = {}, previous = {};
+    action.sa_handler = ask_for_blocks;
+    action.sa_flags = SA_ONSTACK;
+    ASSERT_EQ(sigaction(SIGUSR2, &action, &previous), 0);
+    raise(SIGUSR2);
+    sigaction(SIGUSR2, &previous, nullptr);
+    sigaltstack(&previous_stack, nullptr);
+    plat_tib *tib = g_tib_from_handler;
+    ASSERT_NE(tib, nullptr);
+    EXPECT_EQ(tib, DosPlatCurrentTib());
     pthread_attr_t attr;
     ASSERT_EQ(pthread_getattr_np(pthread_self(), &attr), 0);
     void *low = nullptr;
