@@ -1,6 +1,6 @@
 /* The start-up group of libvrx32rtl.so, written by tools/startup_order.py
    (see there): the functions a program that does nothing runs, from the
-   library's initialisation entry to the end of the process, placed together
+   module's initialisation to the end of the process, placed together
    ahead of the rest of the code.  The compiler's own start-up and exit
    sections (static constructors) come with them. */
 SECTIONS
@@ -98,11 +98,17 @@ SECTIONS
     *(.text._ZN3vrx9_uheapminEPNS_10HeapRecordE)
     *(.text._ZN3vrx9cache_putEPv)
     *(.text._ZZN3vrx9cache_putEPvENKUljiE_clEji)
+    *(.text.__x86.get_pc_thunk.bx)
+    *(.text.startup._GLOBAL__sub_I_math_error.cpp)
+    *(.text.startup._GLOBAL__sub_I_time_items.cpp)
+    *(.text.startup._ZN12_GLOBAL__N_120initialisation_entryEv)
     *(.text.vrx.resolve.memchr)
     *(.text.vrx.resolve.memset)
     *(.text.vrx.resolve.strchr)
     *(.text.vrx.resolve.strcmp)
     *(.text.vrx.resolve.strlen)
+    */guarded_read.cpp.o(.text)
+    *libgcc.a:*(.text .text.*)
     *(.text.startup .text.startup.*)
     *(.text.exit .text.exit.*)
   }

@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
 """The start-up group of libvrx32rtl.so: the functions that every program
 runs, from the library's initialisation entry to the end of the process,
-linked next to each other at the start of the code (the output section
-.text.vrx_startup, cmake/startup_order.ld).
+linked next to each other at the start of the library's code (the output
+section .text.vrx_startup, cmake/startup_order.ld).
 
 The kernel maps a file's pages into a process a block of neighbouring pages
-at a time, so code spread over the whole library makes most of it resident
-in a program that runs only its start and end.  Grouped, those functions
-take a few pages.  The library is compiled with -ffunction-sections, so each
-function is its own input section (.text.NAME) that the script can place.
+(64 KB) at a time, and the first block of the code is mapped from its first
+page, so code spread over the whole library makes most of it resident in a
+program that runs only its start and end; grouped at the start, those
+functions come in with the first block.  The library is compiled with
+-ffunction-sections, so each function is its own input section (.text.NAME)
+that the script can place.  (The platform layer's code is smaller than one
+block and comes in whole either way.)
 
-    python3 tools/startup_order.py generate --build build [--output cmake/startup_order.ld]
+    python3 tools/startup_order.py generate --build build
         runs build/bench/startup.vrx (a program that does nothing) under
-        valgrind's call-graph tool and lists every function of the library it
-        executed, as the objects in the build name their sections.
+        valgrind's call-graph tool and writes the script: every function of
+        the library that the program executed, as the library's objects in
+        the build name their sections.
     python3 tools/startup_order.py check --library build/lib/libvrx32rtl.so cmake/startup_order.ld
         fails when a listed function is no longer in the library (renamed or
         removed: it would fall out of the group without a word) or was not
@@ -28,75 +32,95 @@ import sys
 import tempfile
 
 GROUP = ".text.vrx_startup"
-HEADER = """/* The start-up group of libvrx32rtl.so, written by tools/startup_order.py
+HEADER = """/* The start-up group of %s, written by tools/startup_order.py
    (see there): the functions a program that does nothing runs, from the
-   library's initialisation entry to the end of the process, placed together
+   module's initialisation to the end of the process, placed together
    ahead of the rest of the code.  The compiler's own start-up and exit
    sections (static constructors) come with them. */
 """
 
+# The module: its file name, the object folders of the build that make it,
+# and its script (relative to the source tree).
+MODULES = [
+    ("libvrx32rtl.so", ["CMakeFiles/vrx_core.dir", "CMakeFiles/vrx_shared_only.dir"],
+     os.path.join("cmake", "startup_order.ld")),
+]
+
 
 def executed_functions(build):
-    """Names of the library's functions that the empty program runs."""
+    """The names of the functions the empty program runs.  Valgrind names
+    the module of a function outside a module's .text section "???" (those
+    of an existing group among them), so the names are taken whatever the
+    module, and the library keeps those its own objects define."""
     program = os.path.join(build, "bench", "startup.vrx")
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "callgrind.out")
         subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no", "--callgrind-out-file=" + out, program],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env={})
-        objects, names, current, found = {}, {}, None, set()
+        names, found = {}, set()
         for line in open(out):
-            m = re.match(r"^(c?ob|c?fn)=\((\d+)\)(?: (.*))?$", line.rstrip("\n"))
+            m = re.match(r"^(c?fn)=\((\d+)\)(?: (.*))?$", line.rstrip("\n"))
             if not m:
                 continue
             kind, ident, name = m.groups()
-            if kind.endswith("ob"):
-                if name:
-                    objects[ident] = name
-                if kind == "ob":
-                    current = objects[ident]
-            else:
-                if name:
-                    names[ident] = name
-                if kind == "fn" and current and os.path.basename(current) == "libvrx32rtl.so":
-                    found.add(names[ident])
+            if name:
+                names[ident] = name
+            if kind == "fn":
+                found.add(names[ident])
     return found
 
 
-def function_sections(build):
-    """The section of every function of the library's objects, by symbol
-    (an alias, such as a constructor's two names, maps to its one section)."""
+def function_sections(build, folders):
+    """The input section of every function of a module's objects, by symbol,
+    as a linker script pattern: "*(.text.NAME)" for a function with a
+    section of its own (an alias, such as a constructor's two names, maps to
+    its one section), "*/FILE.o(.text)" for one in an object's plain .text
+    section (code written in assembly)."""
     sections = {}
-    objects = glob.glob(os.path.join(build, "CMakeFiles", "vrx_core.dir", "**", "*.o"), recursive=True)
-    objects += glob.glob(os.path.join(build, "CMakeFiles", "vrx_shared_only.dir", "**", "*.o"), recursive=True)
+    objects = []
+    for folder in folders:
+        objects += glob.glob(os.path.join(build, folder, "**", "*.o"), recursive=True)
     for i in range(0, len(objects), 200):
         text = subprocess.run(["objdump", "-t"] + objects[i:i + 200], check=True, capture_output=True,
                               text=True).stdout
-        # "00000000 g     F .text.NAME\t0000002c .hidden NAME"; an indirect
-        # function (flag i) is placed by its resolver's section.
-        for m in re.finditer(r"^[0-9a-f]+ (.{7}) (\.text\.\S+)\t[0-9a-f]+ (?:\.hidden )?(\S+)$", text, re.M):
-            if "F" in m.group(1) or "i" in m.group(1):
-                sections[m.group(3)] = m.group(2)
+        current = None
+        for line in text.splitlines():
+            m = re.match(r"^(\S+\.o):\s+file format", line)
+            if m:
+                current = os.path.basename(m.group(1))
+                continue
+            # "00000000 g     F .text.NAME\t0000002c .hidden NAME"; an
+            # indirect function (flag i) is placed by its resolver's section.
+            m = re.match(r"^[0-9a-f]+ (.{7}) (\.text(?:\.\S+)?)\t[0-9a-f]+ (?:\.hidden )?(\S+)$", line)
+            if m and ("F" in m.group(1) or "i" in m.group(1)):
+                section, name = m.group(2), m.group(3)
+                sections[name] = "*(%s)" % section if section != ".text" else "*/%s(.text)" % current
     return sections
 
 
 def generate(args):
-    functions = executed_functions(args.build)
-    sections = function_sections(args.build)
-    # Functions written in assembly sit in the plain .text section and stay
-    # where they are.
-    listed = sorted({sections[f] for f in functions if f in sections})
-    with open(args.output, "w") as out:
-        out.write(HEADER)
-        out.write("SECTIONS\n{\n  %s :\n  {\n" % GROUP)
-        for s in listed:
-            out.write("    *(%s)\n" % s)
-        out.write("    *(.text.startup .text.startup.*)\n    *(.text.exit .text.exit.*)\n  }\n}\nINSERT BEFORE .text;\n")
-    print(f"{args.output}: {len(listed)} functions")
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    executed = executed_functions(args.build)
+    for module, folders, script in MODULES:
+        sections = function_sections(args.build, folders)
+        listed = sorted({sections[f] for f in executed if f in sections})
+        path = os.path.join(source, script)
+        with open(path, "w") as out:
+            out.write(HEADER % module)
+            out.write("SECTIONS\n{\n  %s :\n  {\n" % GROUP)
+            for pattern in listed:
+                out.write("    %s\n" % pattern)
+            # The compiler's small static helpers (64-bit division) come from
+            # its archive, out of sight of the objects' symbol tables.
+            out.write("    *libgcc.a:*(.text .text.*)\n")
+            out.write("    *(.text.startup .text.startup.*)\n    *(.text.exit .text.exit.*)\n  }\n}\n"
+                      "INSERT BEFORE .text;\n")
+        print(f"{script}: {len(listed)} functions")
     return 0
 
 
 def check(args):
-    listed = re.findall(r"\*\(\.text\.(\S+)\)", open(args.script).read())
+    listed = re.findall(r"^    \*\(\.text\.(\S+)\)$", open(args.script).read(), re.M)
     if not listed:
         print(f"{args.script}: lists no function")
         return 1
@@ -130,7 +154,6 @@ def main():
     sub = ap.add_subparsers(dest="command", required=True)
     g = sub.add_parser("generate")
     g.add_argument("--build", default="build")
-    g.add_argument("--output", default=os.path.join(os.path.dirname(__file__), "..", "cmake", "startup_order.ld"))
     c = sub.add_parser("check")
     c.add_argument("--library", required=True)
     c.add_argument("script")
