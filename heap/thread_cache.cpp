@@ -303,11 +303,15 @@ void *cache_refill_take(HeapRecord *heap, std::uint32_t n) {
         std::uint32_t count = kCacheRefillBytes / length;
         if (count > kCacheRefillBlocks) count = kCacheRefillBlocks;
         if (e->bytes + count * length > kCacheEntryBytes) count = 1;
-        if (heap->root.size < count * length) count = heap->root.size / length;
-        if (count > 1) {
-            char *run = tree_take_first_fit(heap, count * length, false);
-            heap->large_bytes += count * length;
-            e->bytes += count * length;
+        // The first free block that holds one block gives as many as it
+        // holds, up to the count: small free blocks are used up before the
+        // heap's untouched memory.
+        if (heap->root.size >= length) {
+            std::uint32_t taken = 0;
+            char *run = tree_take_first_run(heap, length, count * length, &taken);
+            count = taken / length;
+            heap->large_bytes += taken;
+            e->bytes += taken;
             auto *head = static_cast<ListedHeader *>(heap->alloc_list);
             for (std::uint32_t i = count; i-- > 0;) {
                 auto *h = reinterpret_cast<ListedHeader *>(run + i * length);
