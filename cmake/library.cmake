@@ -26,11 +26,14 @@ list(FILTER VRX_CORE_SOURCES EXCLUDE REGEX "/exported_data\\.cpp$")
 # Flags of the library's own code: no host C or C++ library, no C++ run-time
 # features that need one (exceptions, RTTI, guarded statics, stack protector),
 # no loops turned into calls the library does not have, and the 16-byte long
-# double of the library's argument lists.
+# double of the library's argument lists.  Each function gets a section of
+# its own, so that the link can place the start-up group together
+# (cmake/startup_order.ld).
 set(VRX_CORE_FLAGS
   -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-stack-protector
   -fno-tree-loop-distribute-patterns -fno-asynchronous-unwind-tables -fno-unwind-tables
-  -m128bit-long-double -fvisibility=default -Wall -Wextra -Wno-unused-parameter -Werror)
+  -m128bit-long-double -fvisibility=default -Wall -Wextra -Wno-unused-parameter -Werror
+  -ffunction-sections)
 
 add_library(vrx_core OBJECT ${VRX_CORE_SOURCES})
 target_include_directories(vrx_core PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform/include)
@@ -79,17 +82,21 @@ if(NOT VRX_SANITIZE)
 
   add_library(vrx32rtl SHARED $<TARGET_OBJECTS:vrx_core> $<TARGET_OBJECTS:vrx_shared_only>)
   add_dependencies(vrx32rtl vrx32rtl_exports)
+  # The functions every program runs at its start and end are linked next to
+  # each other ahead of the rest of the code (tools/startup_order.py), so
+  # that they make few of the library's pages resident.
+  set(VRX_STARTUP_ORDER ${PROJECT_SOURCE_DIR}/cmake/startup_order.ld)
   set_target_properties(vrx32rtl PROPERTIES
     OUTPUT_NAME vrx32rtl
     LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib
-    LINK_DEPENDS "${VRX_EXPORT_SCRIPT};${VRX_VERSION_SCRIPT}"
+    LINK_DEPENDS "${VRX_EXPORT_SCRIPT};${VRX_VERSION_SCRIPT};${VRX_STARTUP_ORDER}"
     INSTALL_RPATH "$ORIGIN")
   # -nostdlib: the library links the platform layer and libgcc's arithmetic
   # helpers and nothing else; --no-undefined turns any stray host call into a
   # link error.
   target_link_options(vrx32rtl PRIVATE -nostdlib -Wl,--no-undefined -Wl,-z,defs
     -Wl,-soname,libvrx32rtl.so -Wl,--version-script=${VRX_VERSION_SCRIPT} ${VRX_EXPORT_SCRIPT}
-    -Wl,--hash-style=both -Wl,-z,noexecstack)
+    -Wl,--hash-style=both -Wl,-z,noexecstack -Wl,-T,${VRX_STARTUP_ORDER})
   target_link_libraries(vrx32rtl PRIVATE vrxplat gcc)
   install(TARGETS vrx32rtl LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()

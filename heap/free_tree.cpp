@@ -272,7 +272,11 @@ bool tree_take_exact(HeapRecord *heap, void *block, std::uint32_t length) {
 // The search for the lowest-addressed block that fits: of equal sizes the
 // lower address is brought up first.  The remainder keeps the block's
 // marker and goes where the block was, rotated down below any larger child.
-char *tree_take_first_fit(HeapRecord *heap, std::uint32_t need, bool whole) {
+namespace {
+
+// The first fit for `need` bytes, of which as many `unit`s as the block
+// holds up to `most` bytes are taken (see tree_take_first_run).
+char *take_first(HeapRecord *heap, std::uint32_t need, std::uint32_t most, std::uint32_t unit, std::uint32_t *taken) {
     TreeLink *link = &heap->root;
     FreeNode *node;
     std::uint32_t found;
@@ -293,7 +297,13 @@ char *tree_take_first_fit(HeapRecord *heap, std::uint32_t need, bool whole) {
         break;
     }
     char *block = reinterpret_cast<char *>(node);
-    if (found == need || whole) {
+    // As many units as the block holds, up to `most`.
+    if (found > need) {
+        std::uint32_t room = found < most ? found : most;
+        need = room - room % unit;
+    }
+    *taken = need;
+    if (found == need) {
         tree_merge(link, node->left, node->right);
     } else {
         std::uint32_t rest = found - need;
@@ -323,6 +333,17 @@ char *tree_take_first_fit(HeapRecord *heap, std::uint32_t need, bool whole) {
         set_block_marker(remainder, rest, marker);
     }
     return block;
+}
+
+}  // namespace
+
+char *tree_take_first_fit(HeapRecord *heap, std::uint32_t need, bool whole) {
+    std::uint32_t taken = 0;
+    return whole ? take_first(heap, need, 0xFFFFFFF0u, 16, &taken) : take_first(heap, need, need, need, &taken);
+}
+
+char *tree_take_first_run(HeapRecord *heap, std::uint32_t unit, std::uint32_t most, std::uint32_t *taken) {
+    return take_first(heap, unit, most, unit, taken);
 }
 
 }  // namespace vrx

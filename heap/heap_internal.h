@@ -350,6 +350,12 @@ bool tree_take_exact(HeapRecord *heap, void *block, std::uint32_t length);
 // must be at least that large): all of it when `whole`, else its first
 // `need` bytes, the rest staying free.  Returns the block's start.
 VRX_HEAP_LOCAL char *tree_take_first_fit(HeapRecord *heap, std::uint32_t need, bool whole);
+// Takes from the lowest-addressed free block of at least `unit` bytes (the
+// root must be at least that large) as many whole units as it holds, up to
+// `most` bytes (a multiple of `unit`), the rest staying free; `taken`
+// receives the bytes taken.  Returns the block's start.
+VRX_HEAP_LOCAL char *tree_take_first_run(HeapRecord *heap, std::uint32_t unit, std::uint32_t most,
+                                         std::uint32_t *taken);
 
 // ------------------------------------------------------------ large allocator (heap_large.cpp)
 // A block for a caller (listed) or for the heap itself (ordinary); counts a

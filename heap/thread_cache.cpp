@@ -154,17 +154,97 @@ void *trim_cells(HeapRecord *heap, CacheEntry *e, std::uint32_t cls, std::uint32
     return damaged;
 }
 
+// Under the heap's lock: a listed block off the allocated list.
+void unlink_listed(HeapRecord *heap, ListedHeader *h) {
+    if (h->prev == nullptr)
+        heap->alloc_list = h->next;
+    else
+        h->prev->next = h->next;
+    if (h->next != nullptr) h->next->prev = h->prev;
+}
+
+// Under the heap's lock: a listed block onto the head of the allocated list.
+void link_listed(HeapRecord *heap, ListedHeader *h) {
+    auto *head = static_cast<ListedHeader *>(heap->alloc_list);
+    h->prev = nullptr;
+    h->next = head;
+    if (head != nullptr) head->prev = h;
+    heap->alloc_list = h;
+}
+
+inline std::uint32_t cached_length(const ListedHeader *h) { return h->size & ~kCachedMark; }
+
+int by_address(const void *a, const void *b) {
+    std::uint32_t x = addr_of(*static_cast<ListedHeader *const *>(a));
+    std::uint32_t y = addr_of(*static_cast<ListedHeader *const *>(b));
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// Under the heap's lock, the entry held: sound cached blocks taken off their
+// bins go back to the tree, each run of neighbouring blocks as one free
+// block (one tree insert for the run where each block would take one).  A
+// run the tree refuses goes back block by block; a block refused then goes
+// back onto its bin.
+void give_back_runs(HeapRecord *heap, CacheEntry *e, ListedHeader **blocks, std::uint32_t n) {
+    qsort(blocks, n, sizeof *blocks, by_address);
+    for (std::uint32_t i = 0; i < n;) {
+        std::uint32_t start = addr_of(blocks[i]);
+        std::uint32_t end = start + cached_length(blocks[i]);
+        std::uint32_t j = i + 1;
+        while (j < n && addr_of(blocks[j]) == end) end += cached_length(blocks[j++]);
+        // Off the list first: the insert makes the run's first header links
+        // of the tree.
+        for (std::uint32_t k = i; k < j; ++k) unlink_listed(heap, blocks[k]);
+        if (tree_insert(heap, blocks[i], end - start)) {
+            heap->large_bytes -= end - start;
+            e->bytes -= end - start;
+        } else {
+            for (std::uint32_t k = i; k < j; ++k) {
+                ListedHeader *h = blocks[k];
+                std::uint32_t length = cached_length(h);
+                link_listed(heap, h);
+                if (!give_back(heap, e, h, length)) {
+                    CacheBin &bin = e->bins[cache_class_of(length)];
+                    cache_set_link(h, bin.head);
+                    bin.head = h;
+                    ++bin.count;
+                }
+            }
+        }
+        i = j;
+    }
+}
+
 // Under the heap's lock, the entry held: every block and cell of the entry
 // back.  Cells go first: they are counted with the pools' present shape.
+// Returns the first damaged block found (it and the blocks after it stay in
+// their bin), or null.
 ListedHeader *empty_entry(HeapRecord *heap, CacheEntry *e) {
+    constexpr std::uint32_t kBatch = 256;
     ListedHeader *damaged = nullptr;
     for (std::uint32_t cls = 0; cls < kCacheCellClasses; ++cls)
         if (e->cells[cls].head != nullptr) trim_cells(heap, e, cls, 0);
+    ListedHeader *batch[kBatch];
+    std::uint32_t n = 0;
     for (std::uint32_t cls = 0; cls < kCacheClasses; ++cls) {
-        if (e->bins[cls].head == nullptr) continue;
-        ListedHeader *bad = trim_bin(heap, e, cls, 0);
-        if (damaged == nullptr) damaged = bad;
+        CacheBin &bin = e->bins[cls];
+        std::uint32_t length = (cls + 2) * 16;
+        while (bin.head != nullptr) {
+            ListedHeader *h = bin.head;
+            if (bin.count == 0 || !cached_sound(heap, h, length)) {
+                if (damaged == nullptr) damaged = h;
+                break;
+            }
+            bin.head = cache_link_of(h);
+            --bin.count;
+            batch[n++] = h;
+            if (n == kBatch) {
+                give_back_runs(heap, e, batch, n);
+                n = 0;
+            }
+        }
     }
+    give_back_runs(heap, e, batch, n);
     refresh_entry(heap, e);
     return damaged;
 }
@@ -303,11 +383,15 @@ void *cache_refill_take(HeapRecord *heap, std::uint32_t n) {
         std::uint32_t count = kCacheRefillBytes / length;
         if (count > kCacheRefillBlocks) count = kCacheRefillBlocks;
         if (e->bytes + count * length > kCacheEntryBytes) count = 1;
-        if (heap->root.size < count * length) count = heap->root.size / length;
-        if (count > 1) {
-            char *run = tree_take_first_fit(heap, count * length, false);
-            heap->large_bytes += count * length;
-            e->bytes += count * length;
+        // The first free block that holds one block gives as many as it
+        // holds, up to the count: small free blocks are used up before the
+        // heap's untouched memory.
+        if (heap->root.size >= length) {
+            std::uint32_t taken = 0;
+            char *run = tree_take_first_run(heap, length, count * length, &taken);
+            count = taken / length;
+            heap->large_bytes += taken;
+            e->bytes += taken;
             auto *head = static_cast<ListedHeader *>(heap->alloc_list);
             for (std::uint32_t i = count; i-- > 0;) {
                 auto *h = reinterpret_cast<ListedHeader *>(run + i * length);

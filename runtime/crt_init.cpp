@@ -39,22 +39,28 @@ bool create_runtime_locks() {
 }
 
 bool fill_process_info() {
-    plat_tib *tib = nullptr;
+    // Only the process block: the thread's block (whose stack bounds the
+    // platform finds when first asked) is not needed here.
     plat_pib *pib = nullptr;
-    if (DosGetInfoBlocks(&tib, &pib) != 0 || pib == nullptr) return false;
+    if (DosGetInfoBlocks(nullptr, &pib) != 0 || pib == nullptr) return false;
     process_info.pid = pib->pid;
     process_info.command_line = pib->command_line;
     process_info.environment = pib->environment;
     process_info.module_handle = pib->module_handle;
 
-    // System values 11 (major version) to 26 (processor count) in one query.
-    std::uint32_t values[PLAT_QSV_NUMPROCESSORS - PLAT_QSV_VERSION_MAJOR + 1] = {};
-    if (DosQuerySysInfo(PLAT_QSV_VERSION_MAJOR, PLAT_QSV_NUMPROCESSORS, values, sizeof values) != 0)
+    // System values 11 (major version) to 14 (millisecond count), then 26
+    // (processor count): the values between them (time of day, memory
+    // figures, foreground process) would cost system calls start-up has no
+    // use for.
+    std::uint32_t values[PLAT_QSV_MS_COUNT - PLAT_QSV_VERSION_MAJOR + 1] = {};
+    std::uint32_t processors = 0;
+    if (DosQuerySysInfo(PLAT_QSV_VERSION_MAJOR, PLAT_QSV_MS_COUNT, values, sizeof values) != 0 ||
+        DosQuerySysInfo(PLAT_QSV_NUMPROCESSORS, PLAT_QSV_NUMPROCESSORS, &processors, sizeof processors) != 0)
         return false;
     *xdata::_osmajor = static_cast<unsigned char>(values[0]);
     *xdata::_osminor = static_cast<unsigned char>(values[PLAT_QSV_VERSION_MINOR - PLAT_QSV_VERSION_MAJOR]);
     process_info.start_ms = values[PLAT_QSV_MS_COUNT - PLAT_QSV_VERSION_MAJOR];
-    process_info.processor_count = values[PLAT_QSV_NUMPROCESSORS - PLAT_QSV_VERSION_MAJOR];
+    process_info.processor_count = processors;
     *xdata::_osmode = 1;
     return true;
 }

@@ -52,7 +52,7 @@ bool host_to_drive(const char *host, uint32_t *drive, char *rest, size_t rest_si
         const char *r = g_roots[d];
         if (r == nullptr) continue;
         size_t n = strcmp(r, "/") == 0 ? 0 : strlen(r);
-        if (strncmp(host, r, n) != 0 || (host[n] != '/' && host[n] != 0)) continue;
+        if (!starts_with(host, r, n) || (host[n] != '/' && host[n] != 0)) continue;
         if (best == 0 || n > best_len || (n == best_len && d == 3)) {
             best = d;
             best_len = n;
@@ -87,7 +87,7 @@ void init_drives(char **envp) {
     const char *spec = nullptr;
     if (envp != nullptr)
         for (char **e = envp; *e != nullptr; ++e)
-            if (strncmp(*e, "VRXPLAT_DRIVES=", 15) == 0) spec = *e + 15;
+            if (starts_with(*e, "VRXPLAT_DRIVES=", 15)) spec = *e + 15;
     // "D=/tmp/x;E=/home": a letter, '=', an absolute host directory.
     while (spec != nullptr && *spec != 0) {
         const char *end = strchr(spec, ';');

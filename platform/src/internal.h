@@ -28,11 +28,26 @@ struct Process {
 };
 extern Process g_process;
 
+// Whether TEXT begins with the N bytes of PREFIX.  The start-up paths
+// (environment scans, the drive of the working directory) use this rather
+// than strncmp, whose host form sits apart from everything else start-up
+// runs of the host's library and would be brought in for these alone.
+inline bool starts_with(const char *text, const char *prefix, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (text[i] != prefix[i]) return false;
+    return true;
+}
+
 // The value of NAME in the environment captured at load, or null.
 const char *captured_env(const char *name);
 
 // Sets up the thread information block of the calling thread if it has none.
 plat_tib *current_tib();
+// Called by the layer's constructor, on the process's initial thread.
+void note_initial_thread();
+// The bounds of the initial thread's stack as the host reports them
+// (initial_stack.cpp); safe in a signal handler.
+bool initial_thread_stack(void **low, void **high);
 // Small identifier of the calling thread (1 for the first thread to ask).
 uint32_t current_thread_id();
 // Runs the thread-end call the calling thread armed, if any (thread_end_watch.cpp).

@@ -43,8 +43,22 @@ constexpr uint32_t kMaxStoredText = 1024;
 constexpr uint32_t kMaxInserts = 9;
 
 // Host directories of the library's data, filled at load; empty strings are
-// unused places.
-char g_data_dirs[3][kHostPathMax];
+// unused places.  The texts are kept one after another in one buffer, so
+// that filling them writes to one page, not to one page each.
+const char *g_data_dirs[3] = {"", "", ""};
+char g_data_dir_text[3 * kHostPathMax];
+size_t g_data_dir_used;
+
+// Sets place I to HEAD followed by TAIL (HEAD_LENGTH bytes of HEAD).
+void set_data_dir(int i, const char *head, size_t head_length, const char *tail) {
+    size_t tail_length = strlen(tail);
+    if (head_length + tail_length >= kHostPathMax) return;
+    char *at = g_data_dir_text + g_data_dir_used;
+    memcpy(at, head, head_length);
+    memcpy(at + head_length, tail, tail_length + 1);
+    g_data_dir_used += head_length + tail_length + 1;
+    g_data_dirs[i] = at;
+}
 
 uint32_t read_word(const unsigned char *p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -227,7 +241,7 @@ void set_data_dirs() {
     // VRXPLAT_DATA_DIR, a host directory, replaces the places below (a
     // library moved away from its data, or a test that wants none).
     if (const char *dir = captured_env("VRXPLAT_DATA_DIR")) {
-        if (strlen(dir) < kHostPathMax) strcpy(g_data_dirs[0], dir);
+        set_data_dir(0, dir, strlen(dir), "");
         return;
     }
     Dl_info info;
@@ -235,17 +249,11 @@ void set_data_dirs() {
         info.dli_fname[0] == '/') {
         const char *slash = strrchr(info.dli_fname, '/');
         size_t n = static_cast<size_t>(slash - info.dli_fname);
-        const char *tails[2] = {"/../share/vrx32rtl", "/../share"};
-        for (int i = 0; i < 2; ++i) {
-            size_t t = strlen(tails[i]);
-            if (n + t < kHostPathMax) {
-                memcpy(g_data_dirs[i], info.dli_fname, n);
-                memcpy(g_data_dirs[i] + n, tails[i], t + 1);
-            }
-        }
+        set_data_dir(0, info.dli_fname, n, "/../share/vrx32rtl");
+        set_data_dir(1, info.dli_fname, n, "/../share");
     }
 #ifdef VRX_DATA_DIR
-    if (strlen(VRX_DATA_DIR) < kHostPathMax) strcpy(g_data_dirs[2], VRX_DATA_DIR);
+    set_data_dir(2, VRX_DATA_DIR, strlen(VRX_DATA_DIR), "");
 #endif
 }
 

@@ -208,9 +208,12 @@ void thread_leaving() {
 
 void thread_arriving() {
     pid_t self = own_tid();
+    // Looked at before the exchange: an exchange writes even when it fails,
+    // which would make the whole ring resident in every process.
     for (auto &t : g_leaving) {
         pid_t seen = self;
-        __atomic_compare_exchange_n(&t, &seen, 0, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+        if (__atomic_load_n(&t, __ATOMIC_SEQ_CST) == self)
+            __atomic_compare_exchange_n(&t, &seen, 0, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
     }
 }
 

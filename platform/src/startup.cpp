@@ -28,7 +28,7 @@ const char *env_in(char **envp, const char *name) {
     if (envp == nullptr) return nullptr;
     size_t n = strlen(name);
     for (char **e = envp; *e != nullptr; ++e)
-        if (strncmp(*e, name, n) == 0 && (*e)[n] == '=') return *e + n + 1;
+        if (starts_with(*e, name, n) && (*e)[n] == '=') return *e + n + 1;
     return nullptr;
 }
 
@@ -103,8 +103,8 @@ __attribute__((constructor(101))) void platform_init(int argc, char **argv, char
     build_command_line(argc, argv);
     build_environment(envp);
     g_process.code_page = code_page_setting(envp);
-    g_process.pib.pid = static_cast<uint32_t>(getpid());
-    g_process.pib.parent_pid = static_cast<uint32_t>(getppid());
+    // The identifiers are filled by DosGetInfoBlocks each time (they change
+    // in a forked child).
     void *self = dlopen(nullptr, RTLD_NOW | RTLD_NOLOAD);
     g_process.pib.module_handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(self));
     g_process.pib.command_line = g_process.command_line;
@@ -113,6 +113,7 @@ __attribute__((constructor(101))) void platform_init(int argc, char **argv, char
     g_process.pib.type = 2;  // a windowed text-mode program
     init_drives(envp);
     init_semaphores();
+    note_initial_thread();
     current_tib();
 }
 
@@ -121,7 +122,7 @@ __attribute__((constructor(101))) void platform_init(int argc, char **argv, char
 const char *captured_env(const char *name) {
     size_t n = strlen(name);
     for (const char *p = g_process.environment; *p != 0; p += strlen(p) + 1)
-        if (strncmp(p, name, n) == 0 && p[n] == '=') return p + n + 1;
+        if (starts_with(p, name, n) && p[n] == '=') return p + n + 1;
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 // System values (DosQuerySysInfo), the date and time, and DosSleep.
 #include <errno.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/sysinfo.h>
 #include <string.h>
@@ -12,13 +13,57 @@
 
 using namespace vrxplat;
 
+namespace {
+
+// The processors online, from the kernel's list ("0-3,8-11"), read here
+// rather than through get_nprocs, whose number parsing brings in a part of
+// the host's library that start-up has no other use for.  0 when the list
+// cannot be read.
+uint32_t processors_online() {
+    int fd = open("/sys/devices/system/cpu/online", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[256];
+    ssize_t n;
+    do n = read(fd, text, sizeof text - 1);
+    while (n < 0 && errno == EINTR);
+    close(fd);
+    if (n <= 0 || n == static_cast<ssize_t>(sizeof text - 1)) return 0;
+    text[n] = 0;
+    uint32_t count = 0;
+    const char *p = text;
+    for (;;) {
+        if (*p < '0' || *p > '9') return 0;
+        uint32_t low = 0, high;
+        while (*p >= '0' && *p <= '9') low = low * 10 + static_cast<uint32_t>(*p++ - '0');
+        high = low;
+        if (*p == '-') {
+            ++p;
+            if (*p < '0' || *p > '9') return 0;
+            high = 0;
+            while (*p >= '0' && *p <= '9') high = high * 10 + static_cast<uint32_t>(*p++ - '0');
+            if (high < low) return 0;
+        }
+        count += high - low + 1;
+        if (*p == ',') {
+            ++p;
+            continue;
+        }
+        return *p == '\n' || *p == 0 ? count : 0;
+    }
+}
+
+}  // namespace
+
 // System values.  The version reads 20.45.0.
 PLAT_EXPORT plat_rc DosQuerySysInfo(uint32_t first, uint32_t last, void *buffer, uint32_t size) {
     if (first < 1 || last > PLAT_QSV_MAX || first > last || buffer == nullptr) return PLAT_ERROR_INVALID_PARAMETER;
     if (size < (last - first + 1) * 4) return PLAT_ERROR_BUFFER_OVERFLOW;
     uint32_t *out = static_cast<uint32_t *>(buffer);
+    // The memory figures are the only ones that need the kernel's memory
+    // report; a query of other values (start-up asks for the version, the
+    // clock and the processor count) goes without it.
     struct sysinfo si;
-    bool have_si = sysinfo(&si) == 0;
+    bool have_si = first <= PLAT_QSV_TOTAVAILMEM && last >= PLAT_QSV_TOTPHYSMEM && sysinfo(&si) == 0;
     auto mem = [&](uint64_t units) -> uint32_t {
         uint64_t b = units * (have_si ? si.mem_unit : 1);
         return b > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(b);
@@ -61,8 +106,11 @@ PLAT_EXPORT plat_rc DosQuerySysInfo(uint32_t first, uint32_t last, void *buffer,
         case PLAT_QSV_FOREGROUND_FS_SESSION: x = 1; break;
         case PLAT_QSV_FOREGROUND_PROCESS: x = static_cast<uint32_t>(getpid()); break;
         case PLAT_QSV_NUMPROCESSORS: {
-            long n = sysconf(_SC_NPROCESSORS_ONLN);
-            x = n > 0 ? static_cast<uint32_t>(n) : 1;
+            x = processors_online();
+            if (x == 0) {
+                int n = get_nprocs();
+                x = n > 0 ? static_cast<uint32_t>(n) : 1;
+            }
             break;
         }
         }

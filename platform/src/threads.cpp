@@ -14,6 +14,7 @@
 #include <setjmp.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/syscall.h>
 #include <sys/sysinfo.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,6 +28,10 @@ struct ThreadBlock {
     plat_tib tib;
     plat_tib2 tib2;
     uint32_t ready;
+    // The initial thread's stack bounds are found when DosGetInfoBlocks first
+    // hands its block out (initial_stack.cpp); every other thread's are
+    // filled when its block is set up.
+    uint32_t stack_pending;
 };
 
 __thread ThreadBlock t_block __attribute__((tls_model("initial-exec")));
@@ -110,6 +115,9 @@ void note_many_threads() {
     if (hook != nullptr) hook();
 }
 
+pthread_t g_initial_thread;
+bool g_initial_thread_known;
+
 void setup_block(uint32_t tid) {
     thread_arriving();
     // A thread that DosCreateThread did not start may be the second one.
@@ -137,15 +145,19 @@ void setup_block(uint32_t tid) {
     b.tib2.version = 20;
     b.tib2.must_complete_count = 0;
     b.tib2.must_complete_force = 0;
-    pthread_attr_t attr;
-    void *low = nullptr;
-    size_t size = 0;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-        pthread_attr_getstack(&attr, &low, &size);
-        pthread_attr_destroy(&attr);
+    if (g_initial_thread_known && pthread_equal(pthread_self(), g_initial_thread)) {
+        b.stack_pending = 1;
+    } else {
+        pthread_attr_t attr;
+        void *low = nullptr;
+        size_t size = 0;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            pthread_attr_getstack(&attr, &low, &size);
+            pthread_attr_destroy(&attr);
+        }
+        b.tib.stack_base = low;
+        b.tib.stack_limit = static_cast<char *>(low) + size;
     }
-    b.tib.stack_base = low;
-    b.tib.stack_limit = static_cast<char *>(low) + size;
     // The tib2 link comes last: a module that reads the block straight from
     // the thread's segment takes a null link for a block not yet set up.
     __atomic_signal_fence(__ATOMIC_SEQ_CST);
@@ -214,6 +226,11 @@ plat_tib *current_tib() {
 
 uint32_t current_thread_id() { return current_tib()->tib2->thread_id; }
 
+void note_initial_thread() {
+    g_initial_thread = pthread_self();
+    g_initial_thread_known = true;
+}
+
 }  // namespace vrxplat
 
 using namespace vrxplat;
@@ -233,10 +250,21 @@ PLAT_EXPORT int DosPlatSetThreadStartHook(void (*routine)(void)) {
 }
 
 PLAT_EXPORT plat_rc DosGetInfoBlocks(plat_tib **tib, plat_pib **pib) {
-    if (tib != nullptr) *tib = current_tib();
+    if (tib != nullptr) {
+        *tib = current_tib();
+        if (t_block.stack_pending) {
+            void *low = nullptr, *high = nullptr;
+            initial_thread_stack(&low, &high);
+            t_block.tib.stack_base = low;
+            t_block.tib.stack_limit = high;
+            t_block.stack_pending = 0;
+        }
+    }
     if (pib != nullptr) {
-        g_process.pib.pid = static_cast<uint32_t>(getpid());
-        g_process.pib.parent_pid = static_cast<uint32_t>(getppid());
+        // The system calls themselves: the host's wrappers sit in a part of
+        // its library that nothing else at start-up uses.
+        g_process.pib.pid = static_cast<uint32_t>(syscall(SYS_getpid));
+        g_process.pib.parent_pid = static_cast<uint32_t>(syscall(SYS_getppid));
         *pib = &g_process.pib;
     }
     return PLAT_NO_ERROR;

@@ -271,6 +271,7 @@ struct Ring {
     std::atomic<void *> slot[kSlots];
     std::atomic<bool> bad{false};
     unsigned pair;
+    HeapRecord *heap = nullptr;  // null: malloc and free on the default heap
 };
 constexpr int kPerPair = 30000;
 
@@ -280,7 +281,7 @@ void *producer(void *arg) {
     auto *r = static_cast<Ring *>(arg);
     for (int i = 0; i < kPerPair; ++i) {
         std::uint32_t n = size_of_step(r->pair, i);
-        auto *p = static_cast<unsigned char *>(vrx::malloc(n));
+        auto *p = static_cast<unsigned char *>(r->heap == nullptr ? vrx::malloc(n) : _umalloc(r->heap, n));
         if (p == nullptr) {
             r->bad = true;
             return nullptr;
@@ -310,7 +311,10 @@ void *consumer(void *arg) {
                 r->bad = true;
                 break;
             }
-        vrx::free(p);
+        if (r->heap == nullptr)
+            vrx::free(p);
+        else
+            _ufree(p);
     }
     return nullptr;
 }
@@ -335,6 +339,34 @@ TEST(HeapCacheThreads, EightThreadsAllocateHereAndFreeThere) {
     HeapStats after{};
     ASSERT_EQ(_ustats(heap, &after), 0);
     EXPECT_EQ(after._used, before._used);
+    EXPECT_EQ(after._allocations - before._allocations, after._frees - before._frees);
+}
+
+// The same through a user heap with pools for sizes up to 256 bytes: cells
+// go through the freeing threads' cell bins.
+TEST_F(CachedHeap, EightThreadsShareCellsAndBlocks) {
+    ASSERT_EQ(_upool(heap_, 1, 256, 0, 0), 0);
+    HeapStats before{};
+    ASSERT_EQ(_ustats(heap_, &before), 0);
+    Ring rings[4];
+    pthread_t threads[8];
+    for (unsigned p = 0; p < 4; ++p) {
+        rings[p].pair = p;
+        rings[p].heap = heap_;
+        for (auto &s : rings[p].slot) s = nullptr;
+        pthread_create(&threads[2 * p], nullptr, producer, &rings[p]);
+        pthread_create(&threads[2 * p + 1], nullptr, consumer, &rings[p]);
+    }
+    for (pthread_t t : threads) pthread_join(t, nullptr);
+    for (const Ring &r : rings) EXPECT_FALSE(r.bad);
+    EXPECT_EQ(_uheapchk(heap_), 0);
+    EXPECT_TRUE(accounts_balance(heap_));
+    HeapStats after{};
+    ASSERT_EQ(_ustats(heap_, &after), 0);
+    EXPECT_EQ(after._used, before._used);
+    EXPECT_EQ(after._pool_used, 0u);
+    EXPECT_GT(after._pool_allocations, 0u);
+    EXPECT_EQ(after._pool_allocations, after._pool_frees);
     EXPECT_EQ(after._allocations - before._allocations, after._frees - before._frees);
 }
 

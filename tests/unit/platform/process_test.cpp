@@ -2,7 +2,10 @@
 // words, DosExit and its termination routines, child processes.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -68,6 +71,42 @@ TEST(InfoBlocks, ThreadAndProcessBlocks) {
     EXPECT_EQ(DosScanEnv("VRXPLAT_SURELY_UNSET", &value), uint32_t(PLAT_ERROR_ENVVAR_NOT_FOUND));
 }
 
+// The initial thread's stack bounds are found only when the block is first
+// handed out, by the layer's own reading of the mappings: they must be the
+// host's answer, also when that first request comes from a signal handler
+// running on an alternate stack (each test runs in a process of its own, so
+// this is the first request).
+plat_tib *g_tib_from_handler;
+
+void ask_for_blocks(int) { DosGetInfoBlocks(&g_tib_from_handler, nullptr); }
+
+TEST(InfoBlocks, InitialThreadStackAsTheHostReportsIt) {
+    ASSERT_EQ(syscall(SYS_gettid), syscall(SYS_getpid)) << "runs on the initial thread";
+    static char alternate[64 * 1024];
+    stack_t stack = {}, previous_stack = {};
+    stack.ss_sp = alternate;
+    stack.ss_size = sizeof alternate;
+    ASSERT_EQ(sigaltstack(&stack, &previous_stack), 0);
+    struct sigaction action = {}, previous = {};
+    action.sa_handler = ask_for_blocks;
+    action.sa_flags = SA_ONSTACK;
+    ASSERT_EQ(sigaction(SIGUSR2, &action, &previous), 0);
+    raise(SIGUSR2);
+    sigaction(SIGUSR2, &previous, nullptr);
+    sigaltstack(&previous_stack, nullptr);
+    plat_tib *tib = g_tib_from_handler;
+    ASSERT_NE(tib, nullptr);
+    EXPECT_EQ(tib, DosPlatCurrentTib());
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_getattr_np(pthread_self(), &attr), 0);
+    void *low = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(pthread_attr_getstack(&attr, &low, &size), 0);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(tib->stack_base, low);
+    EXPECT_EQ(tib->stack_limit, static_cast<char *>(low) + size);
+}
+
 void *tib_of_host_thread(void *) {
     plat_tib *tib = DosPlatCurrentTib();
     static plat_tib copy;
@@ -95,6 +134,17 @@ TEST(SysInfo, ValuesAndErrors) {
     EXPECT_EQ(v[12], 0u);
     EXPECT_EQ(v[22], 255u);
     EXPECT_EQ(v[25], uint32_t(sysconf(_SC_NPROCESSORS_ONLN)));
+    EXPECT_GT(v[16], 0u);  // total physical memory
+    // Asked on their own, as start-up asks: the processor count, and each
+    // memory figure (the only values that need the kernel's memory report).
+    uint32_t one = 0;
+    ASSERT_EQ(DosQuerySysInfo(26, 26, &one, 4), 0u);
+    EXPECT_EQ(one, v[25]);
+    for (uint32_t value = 17; value <= 19; ++value) {
+        one = 0;
+        ASSERT_EQ(DosQuerySysInfo(value, value, &one, 4), 0u);
+        EXPECT_GT(one, 0u) << value;
+    }
     EXPECT_NEAR(double(v[14]), double(time(nullptr)), 2.0);
     uint32_t ms1, ms2;
     ASSERT_EQ(DosQuerySysInfo(14, 14, &ms1, 4), 0u);
