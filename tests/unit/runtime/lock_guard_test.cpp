@@ -224,6 +224,24 @@ TEST_F(OneThreadMode, ShortFormDefersASignalUntilTheLockIsFree) {
     EXPECT_EQ(g_short.seen, 1) << "the signal arrives once the short form is over";
     EXPECT_EQ(g_short.count_seen, -1);
     EXPECT_EQ(vrx::_CrtGetLocalData()->pending_signals, 0u);
+
+    // A jump out of the body (a handler of a fault that ends in longjmp)
+    // unwinds the short form's record like an ordinary scope's: what it
+    // deferred goes to the process again, once.
+    g_short.seen = 0;
+    EXPECT_TRUE(LockGuard::run_short(&lock, [&] {
+        plat_report r{};
+        r.exception_num = PLAT_XCPT_SIGNAL;
+        r.parameter_count = 1;
+        r.parameters[0] = PLAT_XCPT_SIGNAL_BREAK;
+        DosRaiseException(&r);
+        EXPECT_EQ(g_short.seen, 0);
+        DosUnwindException(&logger, nullptr, nullptr);
+        EXPECT_EQ(g_short.seen, 1) << "sent again by the unwinding";
+        EXPECT_EQ(vrx::current_tib()->exception_chain, &logger) << "the record is off the chain";
+    }));
+    EXPECT_EQ(g_short.seen, 1);
+    EXPECT_EQ(vrx::current_tib()->exception_chain, &logger);
     EXPECT_EQ(DosUnsetExceptionHandler(&logger), 0u);
     EXPECT_EQ(vrx::_SemClose(&lock), vrx::kSemOk);
 }
