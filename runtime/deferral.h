@@ -54,13 +54,7 @@ public:
         void *remembered = tib->runtime_word;
         void *head = tib->exception_chain;
         if (__builtin_expect(head == remembered, 1)) {
-            record_[0] = remembered;
-            record_[1] = reinterpret_cast<void *>(&deferral_handler);
-            active_ = true;
-            // The record is whole before a signal can find it on the chain.
-            __atomic_signal_fence(__ATOMIC_SEQ_CST);
-            tib->exception_chain = record_;
-            __atomic_signal_fence(__ATOMIC_SEQ_CST);
+            link(tib, remembered);
         } else if (remembered == nullptr || head == nullptr || head == PLAT_XCPT_END_OF_CHAIN ||
                    static_cast<plat_registration *>(head)->handler != &deferral_handler) {
             record_[0] = record_[1] = nullptr;
@@ -71,18 +65,47 @@ public:
         }
     }
     ~DeferralScope() {
-        if (!active_) return;
-        if (__builtin_expect(tib_->exception_chain == record_, 1))
-            tib_->exception_chain = record_[0];
-        else
-            unlink_slow();
-        // Off the chain before the pending bits are read: a signal that
-        // arrives from here on is no longer recorded by this scope.
-        __atomic_signal_fence(__ATOMIC_SEQ_CST);
-        if (__builtin_expect(__atomic_load_n(&pending_, __ATOMIC_RELAXED) != 0, 0)) deliver_pending();
+        if (active_) end(tib_);
     }
     DeferralScope(const DeferralScope &) = delete;
     DeferralScope &operator=(const DeferralScope &) = delete;
+
+    // The short form, for LockGuard's short form (runtime/runtime_lock.h):
+    // a scope made closed, opened only in the first common case above and
+    // ended by end_short with the block it was opened with, which the
+    // caller keeps in a register rather than reading it back from the
+    // record.  The destructor then finds nothing to do.  (A jump out of the
+    // stretch in between unwinds the record as it does an ordinary scope's.)
+    struct Closed {};
+    explicit DeferralScope(Closed) : active_(false) {}
+
+    // The calling thread's information block when it can be read without a
+    // call (the platform has told where it lies and the thread's block is
+    // set up), else null.
+    static plat_tib *ready_tib() {
+        std::int32_t offset = tib_offset;
+        if (__builtin_expect(offset == 0, 0)) return nullptr;
+        auto *tib = reinterpret_cast<plat_tib *>(thread_pointer() + offset);
+        return __builtin_expect(tib->tib2 != nullptr, 1) ? tib : nullptr;
+    }
+
+    // Opens the scope when no scope is active and the chain's head is the
+    // one the runtime word remembers; false, with nothing changed, in every
+    // other case (the caller takes the ordinary scope's way then).
+    bool open_short(plat_tib *tib) {
+        void *remembered = tib->runtime_word;
+        if (__builtin_expect(tib->exception_chain != remembered, 0)) return false;
+        pending_ = 0;
+        tib_ = tib;
+        link(tib, remembered);
+        return true;
+    }
+
+    // Ends a scope that open_short opened, as the destructor would.
+    void end_short(plat_tib *tib) {
+        end(tib);
+        active_ = false;
+    }
 
     // The registration record: the two words the system links, then the
     // scope's own state.  Public for the handler; not for other code.
@@ -92,6 +115,28 @@ public:
     plat_tib *tib_;
 
 private:
+    // Puts the record on the chain's head, over `previous`.
+    void link(plat_tib *tib, void *previous) {
+        record_[0] = previous;
+        record_[1] = reinterpret_cast<void *>(&deferral_handler);
+        active_ = true;
+        // The record is whole before a signal can find it on the chain.
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        tib->exception_chain = record_;
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+    }
+    // Takes the record off the chain and delivers what it recorded.
+    void end(plat_tib *tib) {
+        if (__builtin_expect(tib->exception_chain == record_, 1))
+            tib->exception_chain = record_[0];
+        else
+            unlink_slow();
+        // Off the chain before the pending bits are read: a signal that
+        // arrives from here on is no longer recorded by this scope.
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        if (__builtin_expect(__atomic_load_n(&pending_, __ATOMIC_RELAXED) != 0, 0)) deliver_pending();
+    }
+
     void open_slow();
     void unlink_slow();
     void deliver_pending();

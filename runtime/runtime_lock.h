@@ -375,6 +375,40 @@ public:
 
     bool held() const { return how_ != How::kNotTaken; }
 
+    // The short form, for a stretch of code that starts no thread (a stream
+    // function's work on one stream).  While the process has one thread,
+    // the thread has no deferral scope active and the lock (of one holder,
+    // this process's own) is free, `body` runs with the lock taken by a
+    // plain store inside a deferral scope, the plain store of -1 gives the
+    // lock up, and the answer is true.  In every other case `body` does not
+    // run and the answer is false: the caller then takes the lock with an
+    // ordinary guard.  It saves the ordinary guard's bookkeeping (the way
+    // the lock was taken, the release site, the scope's state kept in the
+    // guard) where nothing needs it.
+    //
+    // Nothing between the plain stores can start a thread or reach a
+    // handler of an asynchronous signal (the scope defers it), so the
+    // one-thread mode seen after the scope opened still holds at the
+    // release and the count is still the 0 the take stored.  Guards that
+    // `body` opens inside are nested in the scope as they are in an
+    // ordinary guard's.
+    template <typename Body>
+    static bool run_short(RuntimeLock *lock, Body &&body) {
+        plat_tib *tib = DeferralScope::ready_tib();
+        if (__builtin_expect(tib == nullptr, 0)) return false;
+        DeferralScope scope{DeferralScope::Closed{}};
+        if (!scope.open_short(tib)) return false;
+        if (__builtin_expect(!sem_take_as_sole_thread(lock), 0)) {
+            scope.end_short(tib);
+            return false;
+        }
+        body();
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        __atomic_store_n(&lock->count, -1, __ATOMIC_RELAXED);
+        scope.end_short(tib);
+        return true;
+    }
+
     // The site a failed release reports, where it depends on the path the
     // holder took.
     void set_release_site(FatalSite site) { release_site_ = site; }

@@ -5,11 +5,23 @@
 
 namespace vrx {
 
-int fgetc(FILE *f) {
-    if (!stream_argument_ok(f)) return kEof;
+namespace {
+
+// The ordinary guard, for a stream the short form does not take; out of
+// line so that the short form keeps its registers and frame small.
+[[gnu::noinline]] int fgetc_guarded(FILE *f) {
     LockGuard guard(stream_lock(f), FatalSite::kFgetcRelease);
     if (!guard.held()) return kEof;
     return stream_getc_unlocked(f);
+}
+
+}  // namespace
+
+int fgetc(FILE *f) {
+    if (!stream_argument_ok(f)) return kEof;
+    int result;
+    if (LockGuard::run_short(stream_lock(f), [&] { result = stream_getc_unlocked(f); })) return result;
+    return fgetc_guarded(f);
 }
 
 int getc(FILE *f) { return fgetc(f); }

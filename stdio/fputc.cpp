@@ -5,11 +5,23 @@
 
 namespace vrx {
 
-int fputc(int c, FILE *f) {
-    if (!stream_argument_ok(f)) return kEof;
+namespace {
+
+// The ordinary guard, for a stream the short form does not take; out of
+// line so that the short form keeps its registers and frame small.
+[[gnu::noinline]] int fputc_guarded(int c, FILE *f) {
     LockGuard guard(stream_lock(f), FatalSite::kFputcRelease);
     if (!guard.held()) return kEof;
     return stream_putc_unlocked(c, f);
+}
+
+}  // namespace
+
+int fputc(int c, FILE *f) {
+    if (!stream_argument_ok(f)) return kEof;
+    int result;
+    if (LockGuard::run_short(stream_lock(f), [&] { result = stream_putc_unlocked(c, f); })) return result;
+    return fputc_guarded(c, f);
 }
 
 int putc(int c, FILE *f) { return fputc(c, f); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/runtime_lock.h"
+#include "runtime/thread_data.h"
 #include "runtime/thread_block.h"
 #include "test_runtime.h"
 
@@ -90,6 +91,158 @@ TEST_F(OneThreadMode, AThreadStartedWhileTheLockIsHeldIsWokenAtTheRelease) {
     std::uint32_t posts = 0;
     EXPECT_EQ(DosQueryEventSem(lock.event, &posts), 0u);
     EXPECT_EQ(posts, 1u) << "and posts its event";
+    EXPECT_EQ(vrx::_SemClose(&lock), vrx::kSemOk);
+}
+
+// The short form runs its body with the lock taken and a deferral scope
+// open, and gives both up after it; a guard the body opens is nested in
+// the scope and takes its own lock.
+TEST_F(OneThreadMode, ShortFormRunsItsBodyUnderTheLockAndAScope) {
+    vrx::thread_block_setup();
+    ASSERT_NE(vrx::tib_offset, 0);
+    RuntimeLock lock{};
+    RuntimeLock inner{};
+    ASSERT_EQ(vrx::_SemCreate(&lock, 1), vrx::kSemOk);
+    ASSERT_EQ(vrx::_SemCreate(&inner, 1), vrx::kSemOk);
+    for (int round = 0; round < 2; ++round) {
+        int runs = 0;
+        void *head = vrx::current_tib()->exception_chain;
+        bool ran = LockGuard::run_short(&lock, [&] {
+            ++runs;
+            EXPECT_EQ(lock.count, 0);
+            EXPECT_TRUE(scope_open());
+            void *scope_head = vrx::current_tib()->exception_chain;
+            {
+                LockGuard nested(&inner, FatalSite::kGetenvRelease);
+                EXPECT_EQ(inner.count, 0);
+                EXPECT_EQ(vrx::current_tib()->exception_chain, scope_head) << "the nested guard adds no record";
+            }
+            EXPECT_EQ(inner.count, -1);
+            EXPECT_TRUE(scope_open());
+        });
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(lock.count, -1);
+        EXPECT_FALSE(scope_open());
+        EXPECT_EQ(vrx::current_tib()->exception_chain, head);
+    }
+    EXPECT_EQ(vrx::_SemClose(&inner), vrx::kSemOk);
+    EXPECT_EQ(vrx::_SemClose(&lock), vrx::kSemOk);
+}
+
+// Every state that the short form does not cover leaves the body unrun and
+// the lock and the thread's chain as they were: the caller's ordinary guard
+// then does the work.
+TEST_F(OneThreadMode, ShortFormDeclinesWhatItDoesNotCover) {
+    vrx::thread_block_setup();
+    enum class State { kHeld, kShared, kTwoHolders, kInsideAGuard, kInsideAScope, kThreads };
+    const State states[] = {State::kHeld,         State::kShared,       State::kTwoHolders,
+                            State::kInsideAGuard, State::kInsideAScope, State::kThreads};
+    for (State state : states) {
+        SCOPED_TRACE(static_cast<int>(state));
+        RuntimeLock lock{};
+        RuntimeLock other{};
+        ASSERT_EQ(state == State::kShared ? vrx::_SemSharedCreate(&lock, 1)
+                                          : vrx::_SemCreate(&lock, state == State::kTwoHolders ? 2 : 1),
+                  vrx::kSemOk);
+        ASSERT_EQ(vrx::_SemCreate(&other, 1), vrx::kSemOk);
+        if (state == State::kHeld) lock.count = 0;
+        const std::int32_t before = lock.count;
+        {
+            // The short form covers a free lock in this state of the thread.
+            RuntimeLock control{};
+            ASSERT_EQ(vrx::_SemCreate(&control, 1), vrx::kSemOk);
+            vrx::sem_set_one_thread_mode(true);
+            EXPECT_TRUE(LockGuard::run_short(&control, [] {}));
+            EXPECT_EQ(vrx::_SemClose(&control), vrx::kSemOk);
+        }
+        if (state == State::kThreads) vrx::sem_set_one_thread_mode(false);
+        bool ran = false;
+        auto attempt = [&] {
+            bool chain_was = scope_open();
+            void *head = vrx::current_tib()->exception_chain;
+            EXPECT_FALSE(LockGuard::run_short(&lock, [&] { ran = true; }));
+            EXPECT_EQ(vrx::current_tib()->exception_chain, head);
+            EXPECT_EQ(scope_open(), chain_was);
+        };
+        if (state == State::kInsideAGuard) {
+            LockGuard outer(&other, FatalSite::kGetenvRelease);
+            attempt();
+        } else if (state == State::kInsideAScope) {
+            vrx::DeferralScope outer;
+            attempt();
+        } else {
+            attempt();
+        }
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(lock.count, before);
+        vrx::sem_set_one_thread_mode(true);
+        lock.count = state == State::kTwoHolders ? -2 : -1;
+        EXPECT_EQ(vrx::_SemClose(&lock), vrx::kSemOk);
+        EXPECT_EQ(vrx::_SemClose(&other), vrx::kSemOk);
+    }
+}
+
+// A console signal that arrives while the short form holds the lock waits
+// for the release: the program's handler finds the lock free.
+struct ShortFormSignals {
+    RuntimeLock *lock = nullptr;
+    int seen = 0;
+    std::int32_t count_seen = 1;
+};
+ShortFormSignals g_short;
+
+std::uint32_t short_form_logger(plat_report *report, plat_registration *, plat_context *, void *) {
+    if ((report->handler_flags & PLAT_EH_UNWINDING) != 0 || report->exception_num != PLAT_XCPT_SIGNAL)
+        return PLAT_XCPT_CONTINUE_SEARCH;
+    ++g_short.seen;
+    g_short.count_seen = g_short.lock->count;
+    return PLAT_XCPT_CONTINUE_EXECUTION;
+}
+
+TEST_F(OneThreadMode, ShortFormDefersASignalUntilTheLockIsFree) {
+    vrx::thread_block_setup();
+    vrx::_CrtGetLocalData();
+    RuntimeLock lock{};
+    ASSERT_EQ(vrx::_SemCreate(&lock, 1), vrx::kSemOk);
+    g_short = ShortFormSignals{&lock};
+    plat_registration logger{nullptr, short_form_logger};
+    ASSERT_EQ(DosSetExceptionHandler(&logger), 0u);
+    // The new head is not the one the thread's scopes remember: the short
+    // form declines until an ordinary scope has seen it.
+    EXPECT_FALSE(LockGuard::run_short(&lock, [] {}));
+    { vrx::DeferralScope ordinary; }
+    EXPECT_TRUE(LockGuard::run_short(&lock, [&] {
+        plat_report r{};
+        r.exception_num = PLAT_XCPT_SIGNAL;
+        r.parameter_count = 1;
+        r.parameters[0] = PLAT_XCPT_SIGNAL_INTR;
+        DosRaiseException(&r);
+        EXPECT_EQ(g_short.seen, 0) << "no handler runs while the lock is held";
+        EXPECT_EQ(vrx::_CrtGetLocalData()->pending_signals, vrx::kPendingInterrupt);
+    }));
+    EXPECT_EQ(g_short.seen, 1) << "the signal arrives once the short form is over";
+    EXPECT_EQ(g_short.count_seen, -1);
+    EXPECT_EQ(vrx::_CrtGetLocalData()->pending_signals, 0u);
+
+    // A jump out of the body (a handler of a fault that ends in longjmp)
+    // unwinds the short form's record like an ordinary scope's: what it
+    // deferred goes to the process again, once.
+    g_short.seen = 0;
+    EXPECT_TRUE(LockGuard::run_short(&lock, [&] {
+        plat_report r{};
+        r.exception_num = PLAT_XCPT_SIGNAL;
+        r.parameter_count = 1;
+        r.parameters[0] = PLAT_XCPT_SIGNAL_BREAK;
+        DosRaiseException(&r);
+        EXPECT_EQ(g_short.seen, 0);
+        DosUnwindException(&logger, nullptr, nullptr);
+        EXPECT_EQ(g_short.seen, 1) << "sent again by the unwinding";
+        EXPECT_EQ(vrx::current_tib()->exception_chain, &logger) << "the record is off the chain";
+    }));
+    EXPECT_EQ(g_short.seen, 1);
+    EXPECT_EQ(vrx::current_tib()->exception_chain, &logger);
+    EXPECT_EQ(DosUnsetExceptionHandler(&logger), 0u);
     EXPECT_EQ(vrx::_SemClose(&lock), vrx::kSemOk);
 }
 
