@@ -408,14 +408,18 @@ __attribute__((always_inline)) inline bool cache_put_cell(const plat_tib *tib, v
     auto *tile = reinterpret_cast<PoolTile *>(page);
     HeapRecord *heap = tile->heap;
     CacheEntry *e = entry_for(d, heap);
-    if (e == nullptr || !entry_enter(e, heap)) return false;
+    if (e == nullptr) return false;
     std::uint32_t cls = tile->cls;
+    // A cell of a class the bins never take goes the locked way without
+    // entering (a shape the copies have from before a reshape is checked
+    // again inside).
+    if (cached_cell_size(e, cls) == 0 || !entry_enter(e, heap)) return false;
     std::uint32_t size = cached_cell_size(e, cls);
     auto *words = static_cast<std::uint32_t *>(block);
-    std::uint32_t second = words[1];
     std::uint32_t offset = at - page - sizeof(PoolTile);
+    // (The second word is read only for a cell of 8 bytes or more.)
     bool taken = size != 0 && offset < tile->cell_count * size && is_cell_multiple(offset, size) &&
-                 second != cell_mark(block) && !cell_may_be_free(tile, block, size) &&
+                 words[1] != cell_mark(block) && !cell_may_be_free(tile, block, size) &&
                  (tile->next_fresh == nullptr || static_cast<char *>(block) < tile->next_fresh);
     bool over = false;
     if (taken) {

@@ -19,7 +19,10 @@ void *umalloc_locked(HeapRecord *heap, std::uint32_t n) {
         if (void *cached = cache_refill_take(heap, n)) return cached;
         return large_alloc(heap, n, false);
     }
-    if (void *cached = cache_refill_cells(heap, n)) return cached;
+    // (Cells of less than 8 bytes have no bins.)
+    std::uint32_t a = heap->pool_align;
+    if (((n + a - 1) & ~(a - 1)) >= kCacheMinCell)
+        if (void *cached = cache_refill_cells(heap, n)) return cached;
     void *result = pool_pop(heap, n);
     return result != nullptr ? result : pool_take(heap, n);
 }
