@@ -319,21 +319,30 @@ void *consumer(void *arg) {
     return nullptr;
 }
 
-TEST(HeapCacheThreads, EightThreadsAllocateHereAndFreeThere) {
-    vrx_test::RuntimeUp up;
-    HeapRecord *heap = _runtime_heap();
-    HeapStats before{};
-    ASSERT_EQ(_ustats(heap, &before), 0);
+// Four pairs of threads through their rings, on `heap` (null: malloc and
+// free); true when every block came back with its contents.
+bool run_four_pairs(HeapRecord *heap) {
     Ring rings[4];
     pthread_t threads[8];
     for (unsigned p = 0; p < 4; ++p) {
         rings[p].pair = p;
+        rings[p].heap = heap;
         for (auto &s : rings[p].slot) s = nullptr;
         pthread_create(&threads[2 * p], nullptr, producer, &rings[p]);
         pthread_create(&threads[2 * p + 1], nullptr, consumer, &rings[p]);
     }
     for (pthread_t t : threads) pthread_join(t, nullptr);
-    for (const Ring &r : rings) EXPECT_FALSE(r.bad);
+    bool ok = true;
+    for (const Ring &r : rings) ok = ok && !r.bad;
+    return ok;
+}
+
+TEST(HeapCacheThreads, EightThreadsAllocateHereAndFreeThere) {
+    vrx_test::RuntimeUp up;
+    HeapRecord *heap = _runtime_heap();
+    HeapStats before{};
+    ASSERT_EQ(_ustats(heap, &before), 0);
+    EXPECT_TRUE(run_four_pairs(nullptr));
     EXPECT_EQ(_uheapchk(heap), 0);
     EXPECT_TRUE(accounts_balance(heap));
     HeapStats after{};
@@ -348,17 +357,7 @@ TEST_F(CachedHeap, EightThreadsShareCellsAndBlocks) {
     ASSERT_EQ(_upool(heap_, 1, 256, 0, 0), 0);
     HeapStats before{};
     ASSERT_EQ(_ustats(heap_, &before), 0);
-    Ring rings[4];
-    pthread_t threads[8];
-    for (unsigned p = 0; p < 4; ++p) {
-        rings[p].pair = p;
-        rings[p].heap = heap_;
-        for (auto &s : rings[p].slot) s = nullptr;
-        pthread_create(&threads[2 * p], nullptr, producer, &rings[p]);
-        pthread_create(&threads[2 * p + 1], nullptr, consumer, &rings[p]);
-    }
-    for (pthread_t t : threads) pthread_join(t, nullptr);
-    for (const Ring &r : rings) EXPECT_FALSE(r.bad);
+    EXPECT_TRUE(run_four_pairs(heap_));
     EXPECT_EQ(_uheapchk(heap_), 0);
     EXPECT_TRUE(accounts_balance(heap_));
     HeapStats after{};
