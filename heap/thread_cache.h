@@ -1,15 +1,16 @@
-// Per-thread caches of large blocks in front of the free tree.
+// Per-thread caches in front of the free tree and the pools.
 //
 // A thread keeps, for up to kCacheEntries regular heaps, bins of free
-// listed blocks of exact lengths 32 to 2048 bytes.  A cached block stays on
-// its heap's allocated list with its size word marked (kCachedMark and its
-// length), and links the next block of its bin in its first data word,
-// mixed with a key tied to its address.  Requests and frees are served from
-// the bins without the heap's lock; the lock is taken to refill a bin from
-// the tree, to give a bin's surplus back, and by every observer of the heap
-// (check, walk, statistics, _uheapmin, _udestroy, _uclose), which first
-// takes every thread's cached blocks of the heap back into the tree and
-// keeps the caches of the heap paused until it lets the heap's lock go.
+// listed blocks of exact lengths 32 to 2048 bytes and bins of pool cells of
+// page tiles.  A cached block stays on its heap's allocated list with its
+// size word marked (kCachedMark and its length), and links the next block
+// of its bin in its first data word, mixed with a key tied to its address;
+// a cached cell stays counted in its tile.  Requests, frees and reallocs
+// are served from the bins without the heap's lock; the lock is taken to
+// refill a bin, to give a bin's surplus back, and by every observer of the
+// heap (check, walk, statistics, _uheapmin, _udestroy, _uclose, _upool),
+// which first takes every thread's cached blocks and cells of the heap back
+// and keeps the caches of the heap paused until it lets the heap's lock go.
 //
 // Lock order: the heap's lock, then the directory list lock.  An entry's
 // owner works on it without either (see entry_enter), and a paused entry
