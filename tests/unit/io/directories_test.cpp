@@ -239,9 +239,12 @@ TEST_F(Directories, SearchEnvLooksInTheCurrentDirectoryThenTheList) {
     dir_.write("two/both", "x");
     dir_.write("here/local", "x");
     mkdir(dir_.path("one/adir").c_str(), 0777);
-    std::string list = "VRXTESTPATH=;" + name("missing") + ";" + name("one") + "\\;" + name("two");
-    for (char &c : list)
-        if (c == '\\' && &c > &list[0] && *(&c - 1) == 't') c = '/';  // some entries with slashes
+    // One entry written with slashes (it names nothing, so no answer below
+    // depends on how the search spells it back).
+    std::string missing = name("missing");
+    for (char &c : missing)
+        if (c == '\\') c = '/';
+    std::string list = "VRXTESTPATH=;" + missing + ";" + name("one") + "\\;" + name("two");
     std::vector<char> entry(list.begin(), list.end());
     entry.push_back('\0');
     char *environment[] = {entry.data(), nullptr};
