@@ -28,7 +28,7 @@ pthread_mutex_t g_path_lock = PTHREAD_MUTEX_INITIALIZER;
 char *dup_string(const char *s, size_t n) {
     char *p = static_cast<char *>(malloc(n + 1));
     if (p == nullptr) return nullptr;
-    memcpy(p, s, n);
+    copy_bytes(p, s, n);
     p[n] = 0;
     return p;
 }
@@ -51,7 +51,7 @@ bool host_to_drive(const char *host, uint32_t *drive, char *rest, size_t rest_si
     for (uint32_t d = 1; d <= 26; ++d) {
         const char *r = g_roots[d];
         if (r == nullptr) continue;
-        size_t n = strcmp(r, "/") == 0 ? 0 : strlen(r);
+        size_t n = same_text(r, "/") ? 0 : text_length(r);
         if (!starts_with(host, r, n) || (host[n] != '/' && host[n] != 0)) continue;
         if (best == 0 || n > best_len || (n == best_len && d == 3)) {
             best = d;
@@ -61,7 +61,7 @@ bool host_to_drive(const char *host, uint32_t *drive, char *rest, size_t rest_si
     if (best == 0) return false;
     const char *p = host + best_len;
     while (*p == '/') ++p;
-    size_t len = strlen(p);
+    size_t len = text_length(p);
     while (len > 0 && p[len - 1] == '/') --len;
     if (len >= rest_size) return false;
     for (size_t i = 0; i < len; ++i) rest[i] = p[i] == '/' ? '\\' : p[i];
@@ -90,8 +90,8 @@ void init_drives(char **envp) {
             if (starts_with(*e, "VRXPLAT_DRIVES=", 15)) spec = *e + 15;
     // "D=/tmp/x;E=/home": a letter, '=', an absolute host directory.
     while (spec != nullptr && *spec != 0) {
-        const char *end = strchr(spec, ';');
-        size_t n = end ? static_cast<size_t>(end - spec) : strlen(spec);
+        const char *end = find_char(spec, ';');
+        size_t n = end ? static_cast<size_t>(end - spec) : text_length(spec);
         if (n >= 3 && spec[1] == '=') {
             char letter = spec[0];
             if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
@@ -106,7 +106,7 @@ void init_drives(char **envp) {
     uint32_t drive = 0;
     if (getcwd(cwd, sizeof cwd) != nullptr && host_to_drive(cwd, &drive, rest, sizeof rest)) {
         free(g_current[drive]);
-        g_current[drive] = dup_string(rest, strlen(rest));
+        g_current[drive] = dup_string(rest, text_length(rest));
         g_current_drive = drive;
     } else if (g_roots[3] != nullptr) {
         g_current_drive = 3;

@@ -38,6 +38,41 @@ inline bool starts_with(const char *text, const char *prefix, size_t n) {
     return true;
 }
 
+// Start-up's own text and byte helpers, for the same reason: the host's
+// string functions for this processor lie in blocks of its code that
+// nothing else start-up runs touches, so that one call of them at load
+// would make a whole block resident in every program.  (The layer is built
+// without loop-to-call rewriting, so these stay loops.)
+inline size_t text_length(const char *s) {
+    size_t n = 0;
+    while (s[n] != 0) ++n;
+    return n;
+}
+inline void copy_bytes(void *to, const void *from, size_t n) {
+    auto *d = static_cast<char *>(to);
+    auto *s = static_cast<const char *>(from);
+    for (size_t i = 0; i < n; ++i) d[i] = s[i];
+}
+inline void clear_bytes(void *to, size_t n) {
+    auto *d = static_cast<char *>(to);
+    for (size_t i = 0; i < n; ++i) d[i] = 0;
+}
+// The first (or with `last`, the last) C in S, or null.
+inline const char *find_char(const char *s, char c, bool last = false) {
+    const char *found = nullptr;
+    for (; *s != 0; ++s)
+        if (*s == c) {
+            found = s;
+            if (!last) break;
+        }
+    return found;
+}
+inline bool same_text(const char *a, const char *b) {
+    for (; *a != 0 && *a == *b; ++a, ++b) {
+    }
+    return *a == *b;
+}
+
 // The value of NAME in the environment captured at load, or null.
 const char *captured_env(const char *name);
 

@@ -119,7 +119,7 @@ PLAT_EXPORT plat_rc DosAllocMem(void **base, uint32_t size, uint32_t flags) {
     o.size = bytes;
     o.flags = flags & (kPageAccess | PLAT_OBJ_TILE);
     o.pages = state;
-    memset(state, 0, pages);
+    clear_bytes(state, pages);
     if (flags & PLAT_PAG_COMMIT) {
         plat_rc rc = commit(o, 0, pages, flags);
         if (rc != 0) {

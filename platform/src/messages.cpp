@@ -51,11 +51,11 @@ size_t g_data_dir_used;
 
 // Sets place I to HEAD followed by TAIL (HEAD_LENGTH bytes of HEAD).
 void set_data_dir(int i, const char *head, size_t head_length, const char *tail) {
-    size_t tail_length = strlen(tail);
+    size_t tail_length = text_length(tail);
     if (head_length + tail_length >= kHostPathMax) return;
     char *at = g_data_dir_text + g_data_dir_used;
-    memcpy(at, head, head_length);
-    memcpy(at + head_length, tail, tail_length + 1);
+    copy_bytes(at, head, head_length);
+    copy_bytes(at + head_length, tail, tail_length + 1);
     g_data_dir_used += head_length + tail_length + 1;
     g_data_dirs[i] = at;
 }
@@ -241,19 +241,19 @@ void set_data_dirs() {
     // VRXPLAT_DATA_DIR, a host directory, replaces the places below (a
     // library moved away from its data, or a test that wants none).
     if (const char *dir = captured_env("VRXPLAT_DATA_DIR")) {
-        set_data_dir(0, dir, strlen(dir), "");
+        set_data_dir(0, dir, text_length(dir), "");
         return;
     }
     Dl_info info;
     if (dladdr(reinterpret_cast<void *>(&set_data_dirs), &info) != 0 && info.dli_fname != nullptr &&
         info.dli_fname[0] == '/') {
-        const char *slash = strrchr(info.dli_fname, '/');
+        const char *slash = find_char(info.dli_fname, '/', true);
         size_t n = static_cast<size_t>(slash - info.dli_fname);
         set_data_dir(0, info.dli_fname, n, "/../share/vrx32rtl");
         set_data_dir(1, info.dli_fname, n, "/../share");
     }
 #ifdef VRX_DATA_DIR
-    set_data_dir(2, VRX_DATA_DIR, strlen(VRX_DATA_DIR), "");
+    set_data_dir(2, VRX_DATA_DIR, text_length(VRX_DATA_DIR), "");
 #endif
 }
 

@@ -26,7 +26,7 @@ char g_empty_block[4] = {0, 0, 0, 0};
 
 const char *env_in(char **envp, const char *name) {
     if (envp == nullptr) return nullptr;
-    size_t n = strlen(name);
+    size_t n = text_length(name);
     for (char **e = envp; *e != nullptr; ++e)
         if (starts_with(*e, name, n) && (*e)[n] == '=') return *e + n + 1;
     return nullptr;
@@ -37,8 +37,8 @@ void build_command_line(int argc, char **argv) {
         g_process.command_line = g_empty_block;
         return;
     }
-    size_t total = strlen(argv[0]) + 1;
-    for (int i = 1; i < argc; ++i) total += strlen(argv[i]) + 1;
+    size_t total = text_length(argv[0]) + 1;
+    for (int i = 1; i < argc; ++i) total += text_length(argv[i]) + 1;
     total += 2;
     char *block = static_cast<char *>(malloc(total));
     if (block == nullptr) {
@@ -46,13 +46,13 @@ void build_command_line(int argc, char **argv) {
         return;
     }
     char *p = block;
-    size_t len = strlen(argv[0]);
-    memcpy(p, argv[0], len + 1);
+    size_t len = text_length(argv[0]);
+    copy_bytes(p, argv[0], len + 1);
     p += len + 1;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) *p++ = ' ';
-        len = strlen(argv[i]);
-        memcpy(p, argv[i], len);
+        len = text_length(argv[i]);
+        copy_bytes(p, argv[i], len);
         p += len;
     }
     *p++ = 0;
@@ -66,7 +66,7 @@ void build_environment(char **envp) {
     if (envp != nullptr)
         for (char **e = envp; *e != nullptr; ++e) {
             if (**e == 0) continue;  // an empty string would end the block
-            total += strlen(*e) + 1;
+            total += text_length(*e) + 1;
             ++count;
         }
     if (count == 0) total = 2;  // an empty block is two zero bytes
@@ -81,8 +81,8 @@ void build_environment(char **envp) {
     if (envp != nullptr)
         for (char **e = envp; *e != nullptr; ++e) {
             if (**e == 0) continue;
-            size_t len = strlen(*e);
-            memcpy(p, *e, len + 1);
+            size_t len = text_length(*e);
+            copy_bytes(p, *e, len + 1);
             p += len + 1;
         }
     *p++ = 0;
@@ -120,8 +120,8 @@ __attribute__((constructor(101))) void platform_init(int argc, char **argv, char
 }  // namespace
 
 const char *captured_env(const char *name) {
-    size_t n = strlen(name);
-    for (const char *p = g_process.environment; *p != 0; p += strlen(p) + 1)
+    size_t n = text_length(name);
+    for (const char *p = g_process.environment; *p != 0; p += text_length(p) + 1)
         if (starts_with(p, name, n) && p[n] == '=') return p + n + 1;
     return nullptr;
 }
