@@ -338,6 +338,24 @@ inline void set_block_marker(void *block, std::uint32_t length, char marker) {
     if (length > 16) static_cast<char *>(block)[16] = marker;
 }
 
+// The allocated list of listed blocks, under the heap's lock: a block off
+// it (by its links, which may be a copy of a header that is being
+// overwritten) and onto its head.
+inline void unlink_listed(HeapRecord *heap, const ListedHeader *h) {
+    if (h->prev == nullptr)
+        heap->alloc_list = h->next;
+    else
+        h->prev->next = h->next;
+    if (h->next != nullptr) h->next->prev = h->prev;
+}
+inline void link_listed(HeapRecord *heap, ListedHeader *h) {
+    auto *head = static_cast<ListedHeader *>(heap->alloc_list);
+    h->prev = nullptr;
+    h->next = head;
+    if (head != nullptr) head->prev = h;
+    heap->alloc_list = h;
+}
+
 // ------------------------------------------------------------ free tree (free_tree.cpp)
 // Puts a free block into the tree with coalescing; the byte counts are the
 // caller's business.  Returns false (tree unchanged) when it overlaps a free

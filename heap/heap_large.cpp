@@ -121,13 +121,9 @@ void *large_alloc(HeapRecord *heap, std::uint32_t size, bool internal) {
         return block + 8;
     }
     auto *h = reinterpret_cast<ListedHeader *>(block);
-    auto *head = static_cast<ListedHeader *>(heap->alloc_list);
-    h->prev = nullptr;
-    h->next = head;
     h->size = size + extra;
     h->heap = heap;
-    if (head != nullptr) head->prev = h;
-    heap->alloc_list = h;
+    link_listed(heap, h);
     return block + 16;
 }
 
@@ -169,11 +165,7 @@ void large_free(HeapRecord *heap, void *p) {
     std::uint32_t length = tracked ? ordinary_length(stored) : listed_length(stored);
     auto *h = reinterpret_cast<ListedHeader *>(block);
     if (heap->tiled && !tracked && stored > kTiledWholeSegment) {
-        if (h->prev == nullptr)
-            heap->alloc_list = h->next;
-        else
-            h->prev->next = h->next;
-        if (h->next != nullptr) h->next->prev = h->prev;
+        unlink_listed(heap, h);
         ++heap->large_frees;
         segment_release_whole(heap, block);
         return;
@@ -188,13 +180,7 @@ void large_free(HeapRecord *heap, void *p) {
         return;
     }
     // The block is in the tree: only now leave the allocated list.
-    if (!tracked) {
-        if (saved.prev == nullptr)
-            heap->alloc_list = saved.next;
-        else
-            saved.prev->next = saved.next;
-        if (saved.next != nullptr) saved.next->prev = saved.prev;
-    }
+    if (!tracked) unlink_listed(heap, &saved);
     ++heap->large_frees;
     heap->large_bytes -= length;
 }

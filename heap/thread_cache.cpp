@@ -52,11 +52,7 @@ void refresh_entry(HeapRecord *heap, CacheEntry *e) {
 bool give_back(HeapRecord *heap, CacheEntry *e, ListedHeader *h, std::uint32_t length) {
     ListedHeader saved = *h;
     if (!tree_insert(heap, h, length)) return false;
-    if (saved.prev == nullptr)
-        heap->alloc_list = saved.next;
-    else
-        saved.prev->next = saved.next;
-    if (saved.next != nullptr) saved.next->prev = saved.prev;
+    unlink_listed(heap, &saved);
     heap->large_bytes -= length;
     e->bytes -= length;
     return true;
@@ -152,24 +148,6 @@ void *trim_cells(HeapRecord *heap, CacheEntry *e, std::uint32_t cls, std::uint32
     // (A damaged cell's bin is given up from there: its bytes stay counted
     // as cached, which the check reports.)
     return damaged;
-}
-
-// Under the heap's lock: a listed block off the allocated list.
-void unlink_listed(HeapRecord *heap, ListedHeader *h) {
-    if (h->prev == nullptr)
-        heap->alloc_list = h->next;
-    else
-        h->prev->next = h->next;
-    if (h->next != nullptr) h->next->prev = h->prev;
-}
-
-// Under the heap's lock: a listed block onto the head of the allocated list.
-void link_listed(HeapRecord *heap, ListedHeader *h) {
-    auto *head = static_cast<ListedHeader *>(heap->alloc_list);
-    h->prev = nullptr;
-    h->next = head;
-    if (head != nullptr) head->prev = h;
-    heap->alloc_list = h;
 }
 
 inline std::uint32_t cached_length(const ListedHeader *h) { return h->size & ~kCachedMark; }
@@ -375,8 +353,7 @@ void *cache_refill_take(HeapRecord *heap, std::uint32_t n) {
     if (n - 1 >= kCacheMaxRequest || !heap_cacheable(heap)) return nullptr;
     std::uint32_t length = listed_length(n);
     CacheEntry *e = own_entry(heap);
-    if (e == nullptr || !entry_enter(e, heap)) return nullptr;
-    void *result = nullptr;
+    if (e == nullptr || !entry_enter(e)) return nullptr;
     CacheBin &bin = e->bins[cache_class_of(length)];
     refresh_entry(heap, e);
     if (bin.head == nullptr) {
@@ -392,30 +369,25 @@ void *cache_refill_take(HeapRecord *heap, std::uint32_t n) {
             count = taken / length;
             heap->large_bytes += taken;
             e->bytes += taken;
-            auto *head = static_cast<ListedHeader *>(heap->alloc_list);
             for (std::uint32_t i = count; i-- > 0;) {
                 auto *h = reinterpret_cast<ListedHeader *>(run + i * length);
-                h->prev = nullptr;
-                h->next = head;
                 h->size = kCachedMark | length;
                 h->heap = heap;
-                if (head != nullptr) head->prev = h;
-                head = h;
+                link_listed(heap, h);
                 cache_set_link(h, bin.head);
                 bin.head = h;
                 ++bin.count;
             }
-            heap->alloc_list = head;
         }
     }
+    void *result = bin_pop(e, heap, n);
     entry_leave(e);
-    if (bin.head != nullptr) result = cache_take(current_tib(), heap, n);
     return result;
 }
 
 void cache_trim(HeapRecord *heap, CacheEntry *e, std::uint32_t cls) {
     LockGuard heap_guard(heap_lock_of(heap), FatalSite::kFreeRequest, FatalSite::kFreeRelease);
-    if (heap->head_magic != kHeapMagic || !entry_enter(e, heap)) return;
+    if (heap->head_magic != kHeapMagic || !entry_enter(e)) return;
     refresh_entry(heap, e);
     trim_bin(heap, e, cls, e->bins[cls].count / 2);
     // Over the entry's bound: the other bins give half their blocks back
@@ -441,7 +413,7 @@ void *cache_realloc(const plat_tib *tib, void *block, std::uint32_t n) {
     HeapRecord *heap;
     std::uint32_t size;
     CacheEntry *e = entry_of_block(tib, block, &heap, &size);
-    if (e == nullptr || in_entry_pools(e, n) || !entry_enter(e, heap)) return nullptr;
+    if (e == nullptr || in_entry_pools(e, n) || !entry_enter(e)) return nullptr;
     auto *words = static_cast<std::uint32_t *>(block);
     if (!header_in_use(e, words, size)) {
         entry_leave(e);
@@ -477,7 +449,7 @@ void *cache_refill_cells(HeapRecord *heap, std::uint32_t n) {
     std::uint32_t cls = (size - heap->pool_base) >> heap->pool_shift;
     if (cls >= kCacheCellClasses || size < kCacheMinCell) return nullptr;
     CacheEntry *e = own_entry(heap);
-    if (e == nullptr || !entry_enter(e, heap)) return nullptr;
+    if (e == nullptr || !entry_enter(e)) return nullptr;
     refresh_entry(heap, e);
     CellBin &bin = e->cells[cls];
     if (bin.head == nullptr) {
@@ -498,13 +470,14 @@ void *cache_refill_cells(HeapRecord *heap, std::uint32_t n) {
             e->bytes += size;
         }
     }
+    void *result = cell_pop(e, heap, n);
     entry_leave(e);
-    return bin.head != nullptr ? cache_take(current_tib(), heap, n) : nullptr;
+    return result;
 }
 
 void cache_trim_cells(HeapRecord *heap, CacheEntry *e, std::uint32_t cls) {
     LockGuard heap_guard(heap_lock_of(heap), FatalSite::kFreePoolRequest, FatalSite::kFreePoolRelease);
-    if (heap->head_magic != kHeapMagic || !entry_enter(e, heap)) return;
+    if (heap->head_magic != kHeapMagic || !entry_enter(e)) return;
     // (Cells go back with the pools' shape the entry knows, which is the
     // heap's: the pools are not reshaped while cells are cached.)
     trim_cells(heap, e, cls, e->cells[cls].count / 2);
@@ -526,7 +499,7 @@ void cache_reclaim_own(HeapRecord *heap) {
     CacheDirectory *d = my_directory();
     if (d == nullptr || !heap_cacheable(heap)) return;
     CacheEntry *e = entry_for(d, heap);
-    if (e == nullptr || !entry_enter(e, heap)) return;
+    if (e == nullptr || !entry_enter(e)) return;
     empty_entry(heap, e);
     entry_leave(e);
 }
@@ -564,7 +537,7 @@ void cache_thread_end(void *arg) {
         HeapRecord *heap = __atomic_load_n(&e.heap, __ATOMIC_ACQUIRE);
         if (heap == nullptr || !heap_is_live(heap)) continue;
         LockGuard guard(heap_lock_of(heap), FatalSite::kFreeRequest, FatalSite::kFreeRelease);
-        if (heap->head_magic != kHeapMagic || !entry_enter(&e, heap)) continue;
+        if (heap->head_magic != kHeapMagic || !entry_enter(&e)) continue;
         empty_entry(heap, &e);
         entry_leave(&e);
     }

@@ -123,9 +123,9 @@ extern bool cache_owner_fences VRX_HEAP_LOCAL;
 
 inline void entry_leave(CacheEntry *e) { __atomic_store_n(&e->busy, 0u, __ATOMIC_RELEASE); }
 
-// True when the owner may work on the entry for `heap` (it is busy until
+// True when the owner may work on the entry (it is busy until
 // entry_leave); false leaves it alone.
-inline bool entry_enter(CacheEntry *e, const HeapRecord *) {
+inline bool entry_enter(CacheEntry *e) {
     __atomic_store_n(&e->busy, 1u, __ATOMIC_RELAXED);
     if (cache_owner_fences)
         __atomic_thread_fence(__ATOMIC_SEQ_CST);
@@ -328,7 +328,7 @@ __attribute__((always_inline)) inline void *cache_take(const plat_tib *tib, Heap
     CacheDirectory *d = my_directory(tib);
     if (d == nullptr) return nullptr;
     CacheEntry *e = entry_for(d, heap);
-    if (e == nullptr || !entry_enter(e, heap)) return nullptr;
+    if (e == nullptr || !entry_enter(e)) return nullptr;
     void *result = in_entry_pools(e, n) ? cell_pop(e, heap, n) : bin_pop(e, heap, n);
     entry_leave(e);
     return result;
@@ -381,7 +381,7 @@ __attribute__((always_inline)) inline bool cache_put(const plat_tib *tib, void *
     HeapRecord *heap;
     std::uint32_t size;
     CacheEntry *e = entry_of_block(tib, block, &heap, &size);
-    if (e == nullptr || !entry_enter(e, heap)) return false;
+    if (e == nullptr || !entry_enter(e)) return false;
     auto *words = static_cast<std::uint32_t *>(block);
     if (!header_in_use(e, words, size)) {
         entry_leave(e);
@@ -414,7 +414,7 @@ __attribute__((always_inline)) inline bool cache_put_cell(const plat_tib *tib, v
     // A cell of a class the bins never take goes the locked way without
     // entering (a shape the copies have from before a reshape is checked
     // again inside).
-    if (cached_cell_size(e, cls) == 0 || !entry_enter(e, heap)) return false;
+    if (cached_cell_size(e, cls) == 0 || !entry_enter(e)) return false;
     std::uint32_t size = cached_cell_size(e, cls);
     auto *words = static_cast<std::uint32_t *>(block);
     std::uint32_t offset = at - page - sizeof(PoolTile);
