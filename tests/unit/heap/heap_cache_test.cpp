@@ -57,6 +57,18 @@ int record(const void *entry, std::size_t length, int kind, int, const char *, s
     return 0;
 }
 
+// The heap sound and balanced, with the bytes in use and the balance of
+// allocations and frees it had at `before`; returns the statistics now.
+HeapStats expect_back_to(HeapRecord *heap, const HeapStats &before) {
+    EXPECT_EQ(_uheapchk(heap), 0);
+    EXPECT_TRUE(accounts_balance(heap));
+    HeapStats after{};
+    EXPECT_EQ(_ustats(heap, &after), 0);
+    EXPECT_EQ(after._used, before._used);
+    EXPECT_EQ(after._allocations - before._allocations, after._frees - before._frees);
+    return after;
+}
+
 TEST_F(CachedHeap, ObserversSeeCachedBlocksAsFree) {
     std::vector<void *> blocks;
     for (int i = 0; i < 12; ++i) blocks.push_back(_umalloc(heap_, 100 + (i % 3) * 40));
@@ -176,12 +188,7 @@ TEST_F(CachedHeap, ReallocMovesThroughTheBins) {
         EXPECT_EQ(_urealloc(old, 64), nullptr) << "a freed block is not resized";
     }
     _ufree(a);
-    EXPECT_EQ(_uheapchk(heap_), 0);
-    EXPECT_TRUE(accounts_balance(heap_));
-    HeapStats after{};
-    ASSERT_EQ(_ustats(heap_, &after), 0);
-    EXPECT_EQ(after._used, before._used);
-    EXPECT_EQ(after._allocations - before._allocations, after._frees - before._frees);
+    expect_back_to(heap_, before);
 }
 
 TEST_F(CachedHeap, AWriteIntoACachedBlockHandsOutNoWildAddress) {
@@ -343,12 +350,7 @@ TEST(HeapCacheThreads, EightThreadsAllocateHereAndFreeThere) {
     HeapStats before{};
     ASSERT_EQ(_ustats(heap, &before), 0);
     EXPECT_TRUE(run_four_pairs(nullptr));
-    EXPECT_EQ(_uheapchk(heap), 0);
-    EXPECT_TRUE(accounts_balance(heap));
-    HeapStats after{};
-    ASSERT_EQ(_ustats(heap, &after), 0);
-    EXPECT_EQ(after._used, before._used);
-    EXPECT_EQ(after._allocations - before._allocations, after._frees - before._frees);
+    expect_back_to(heap, before);
 }
 
 // The same through a user heap with pools for sizes up to 256 bytes: cells
@@ -358,15 +360,10 @@ TEST_F(CachedHeap, EightThreadsShareCellsAndBlocks) {
     HeapStats before{};
     ASSERT_EQ(_ustats(heap_, &before), 0);
     EXPECT_TRUE(run_four_pairs(heap_));
-    EXPECT_EQ(_uheapchk(heap_), 0);
-    EXPECT_TRUE(accounts_balance(heap_));
-    HeapStats after{};
-    ASSERT_EQ(_ustats(heap_, &after), 0);
-    EXPECT_EQ(after._used, before._used);
+    HeapStats after = expect_back_to(heap_, before);
     EXPECT_EQ(after._pool_used, 0u);
     EXPECT_GT(after._pool_allocations, 0u);
     EXPECT_EQ(after._pool_allocations, after._pool_frees);
-    EXPECT_EQ(after._allocations - before._allocations, after._frees - before._frees);
 }
 
 // Observers on one thread while owners allocate and free on others: every
