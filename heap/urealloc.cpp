@@ -22,12 +22,10 @@ void *move_to_new_block(HeapRecord *heap, void *block, std::uint32_t n, std::uin
 void *_urealloc(void *block, std::size_t size) {
     DeferralScope deferral;
     if (block == nullptr) return nullptr;
-    // (While no heap has had pools no block is a pool cell.)
-    bool pools = __atomic_load_n(&pools_seen, __ATOMIC_RELAXED);
-    PoolTile *tile = pools ? tile_of(block) : nullptr;
+    // (While no heap has had pools no block is a pool cell, as for free.)
+    PoolTile *tile = __atomic_load_n(&pools_seen, __ATOMIC_RELAXED) ? tile_of(block) : nullptr;
     if (tile == nullptr)
         if (void *moved = cache_realloc(deferral.tib_, block, static_cast<std::uint32_t>(size))) return moved;
-    if (!pools) tile = tile_of(block);
     HeapRecord *heap = tile != nullptr ? tile->heap : header_heap(block);
     if (!heap_is_live(heap)) return nullptr;
     LockGuard guard(heap_lock_of(heap), FatalSite::kReallocRelease);
